@@ -1,0 +1,53 @@
+#include "EffectHarness.h"
+
+#include <cmath>
+
+namespace
+{
+std::vector<EffectCase>& registry()
+{
+    static std::vector<EffectCase> cases;
+    return cases;
+}
+} // namespace
+
+bool registerEffectCase (EffectCase effectCase)
+{
+    registry().push_back (std::move (effectCase));
+    return true;
+}
+
+const std::vector<EffectCase>& registeredEffectCases() { return registry(); }
+
+std::unique_ptr<KuFxProcessorBase> makePreparedEffect (const EffectCase& effectCase, double rate, int blockSize)
+{
+    auto effect = effectCase.create();
+    effect->initialise();
+    effect->prepareToPlay (rate, blockSize);
+    return effect;
+}
+
+void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random, int numSamples)
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        auto* d = buffer.getWritePointer (ch);
+        for (int i = 0; i < numSamples; ++i)
+            d[i] = random.nextFloat() * 2.0f - 1.0f;
+    }
+}
+
+int firstBadSample (const juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        const auto* d = buffer.getReadPointer (ch);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const int kind = std::fpclassify (d[i]);
+            if (kind == FP_NAN || kind == FP_INFINITE || kind == FP_SUBNORMAL)
+                return i;
+        }
+    }
+    return -1;
+}

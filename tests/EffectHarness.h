@@ -1,0 +1,39 @@
+#pragma once
+
+#include "KuFxProcessorBase.h"
+
+#include <functional>
+#include <ostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Shared robustness table for every effect type. An effect's test file registers one case:
+//
+//   static const bool registered = registerEffectCase ({ "Chorus",
+//       [] { return std::make_unique<KuChorusProcessor>(); }, { 8 } });
+//
+// and the suite in EffectHarnessTests.cpp runs every registered case through the same checks:
+// ignored control indices change nothing bit for bit; blocks of 0, 1, 63, 512, 513 and 4096
+// samples at 44.1, 48 and 96 kHz with random controls between blocks, on noise and on silence,
+// give finite output with no subnormal values.
+struct EffectCase
+{
+    std::string name;
+    std::function<std::unique_ptr<KuFxProcessorBase>()> create;
+    std::vector<int> ignoredIndices; // control indices 0..8 the effect does not use
+};
+
+inline void PrintTo (const EffectCase& effectCase, std::ostream* os) { *os << effectCase.name; }
+
+bool registerEffectCase (EffectCase effectCase);
+const std::vector<EffectCase>& registeredEffectCases();
+
+// Builds, initialises and prepares an effect as its slot does.
+std::unique_ptr<KuFxProcessorBase> makePreparedEffect (const EffectCase& effectCase, double rate, int blockSize);
+
+// Fills a stereo buffer with uniform noise in -1..1 from the given generator.
+void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random, int numSamples);
+
+// Index of the first non-finite or subnormal sample in the first numSamples of any channel, or -1.
+int firstBadSample (const juce::AudioBuffer<float>& buffer, int numSamples);
