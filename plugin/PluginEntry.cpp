@@ -1,4 +1,4 @@
-#include "PluginProcessor.h"
+#include "Kutresk_freeAudioProcessor.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

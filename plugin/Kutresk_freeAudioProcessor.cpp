@@ -1,4 +1,4 @@
-#include "PluginProcessor.h"
+#include "Kutresk_freeAudioProcessor.h"
 
 Kutresk_freeAudioProcessor::Kutresk_freeAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
