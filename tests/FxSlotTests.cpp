@@ -126,8 +126,12 @@ TEST (FxSlot, RoutesTheBandsControlIdsByIndexAndNothingElse)
         }
 
         for (int t = 0; t < 24; ++t)
+        {
             if (t != 7)
+            {
                 EXPECT_TRUE (f.probes[(size_t) t]->calls.empty()) << "type " << t;
+            }
+        }
     }
 }
 
