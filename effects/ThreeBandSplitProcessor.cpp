@@ -49,40 +49,30 @@ void CrossoverFilter::updateCoefficients (float hz) noexcept
     lowpassCoefficient = (allpassCoefficient + 1.0f) * 0.5f;
 }
 
-void CrossoverFilter::process (const float* in, float* low, float* high, int numSamples) noexcept
+void CrossoverFilter::advanceCutoff() noexcept
 {
     if (cutoff.countdown >= 1)
         updateCoefficients (cutoff.getNextValue());
     else if (coefficientsDirty)
         updateCoefficients (cutoff.target);
+}
 
-    const float a = allpassCoefficient;
-    const float k = lowpassCoefficient;
-    float s0 = state[0], s1 = state[1], s2 = state[2];
+void CrossoverFilter::end (const Running& running) noexcept
+{
+    state[0] = running.s0;
+    state[1] = running.s1;
+    state[2] = running.s2;
+}
+
+void CrossoverFilter::process (const float* in, float* low, float* high, int numSamples) noexcept
+{
+    advanceCutoff();
+    auto running = begin();
 
     for (int i = 0; i < numSamples; ++i)
-    {
-        const float x = in[i];
+        running.step (in[i], low[i], high[i]);
 
-        const float v = x - a * s0;
-        const float p = a * v + s0;
-        s0 = v + kDenormalGuard;
-
-        const float h1 = (x - s1) * k;
-        const float y1 = s1 + h1;
-        s1 = y1 + h1 + kDenormalGuard;
-
-        const float h2 = (y1 - s2) * k;
-        const float y2 = s2 + h2;
-        s2 = y2 + h2 + kDenormalGuard;
-
-        low[i] = y2;
-        high[i] = p - y2;
-    }
-
-    state[0] = s0;
-    state[1] = s1;
-    state[2] = s2;
+    end (running);
 }
 
 //==============================================================================
@@ -182,13 +172,44 @@ void ThreeBandSplitProcessor::process (juce::AudioBuffer<float>& buffer, juce::M
 
     if (inputActive)
     {
-        lowMidFilter.process (lowOut, lowBuffer.getWritePointer (0), highBuffer.getWritePointer (0), n);
-        midHighFilter.process (highBuffer.getReadPointer (0), midBuffer.getWritePointer (0), highBuffer.getWritePointer (1), n);
-        lowAllpassFilter.process (lowBuffer.getReadPointer (0), lowBuffer.getWritePointer (1), lowBuffer.getWritePointer (2), n);
+        // The three records in one pass: their recursions overlap instead of running one after
+        // another. The work buffers still receive each record's parts.
+        lowMidFilter.advanceCutoff();
+        midHighFilter.advanceCutoff();
+        lowAllpassFilter.advanceCutoff();
+        auto lowMid = lowMidFilter.begin();
+        auto midHigh = midHighFilter.begin();
+        auto lowAllpass = lowAllpassFilter.begin();
 
-        juce::FloatVectorOperations::add (lowOut, lowBuffer.getReadPointer (1), lowBuffer.getReadPointer (2), n);
-        juce::FloatVectorOperations::copy (midOut, midBuffer.getReadPointer (0), n);
-        juce::FloatVectorOperations::copy (highOut, highBuffer.getReadPointer (1), n);
+        auto* lowPart = lowBuffer.getWritePointer (0);
+        auto* lowLow = lowBuffer.getWritePointer (1);
+        auto* lowHigh = lowBuffer.getWritePointer (2);
+        auto* midPart = midBuffer.getWritePointer (0);
+        auto* highPart = highBuffer.getWritePointer (0);
+        auto* highHigh = highBuffer.getWritePointer (1);
+
+        for (int i = 0; i < n; ++i)
+        {
+            float low, high, mid, top, lowBand, lowRest;
+            lowMid.step (lowOut[i], low, high);
+            midHigh.step (high, mid, top);
+            lowAllpass.step (low, lowBand, lowRest);
+
+            lowPart[i] = low;
+            highPart[i] = high;
+            midPart[i] = mid;
+            highHigh[i] = top;
+            lowLow[i] = lowBand;
+            lowHigh[i] = lowRest;
+
+            lowOut[i] = lowBand + lowRest;
+            midOut[i] = mid;
+            highOut[i] = top;
+        }
+
+        lowMidFilter.end (lowMid);
+        midHighFilter.end (midHigh);
+        lowAllpassFilter.end (lowAllpass);
         wasActive = true;
     }
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KuDspMath.h"
 #include "KuFxProcessorBase.h"
 #include "KuSmoothedValue.h"
 #include "ParameterHandOver.h"
@@ -17,8 +18,40 @@ struct CrossoverFilter
     void prepare (float newSampleRate) noexcept;
     void clearState() noexcept;
 
-    // One block. Advances the cutoff ramp once and recomputes the coefficients when it moved.
+    // One block: advanceCutoff, then the per-sample step over the block.
     void process (const float* in, float* low, float* high, int numSamples) noexcept;
+
+    // Once per block: one step of the cutoff ramp, new coefficients when it moved or after a
+    // rate change.
+    void advanceCutoff() noexcept;
+
+    // The per-sample step on copies of the coefficients and states, so that several records can
+    // run in one loop with everything in registers: begin, step per sample, end.
+    struct Running
+    {
+        float a, k, s0, s1, s2;
+
+        inline void step (float x, float& low, float& high) noexcept
+        {
+            const float v = x - a * s0;
+            const float p = a * v + s0;
+            s0 = v + kDenormalGuard;
+
+            const float h1 = (x - s1) * k;
+            const float y1 = s1 + h1;
+            s1 = y1 + h1 + kDenormalGuard;
+
+            const float h2 = (y1 - s2) * k;
+            const float y2 = s2 + h2;
+            s2 = y2 + h2 + kDenormalGuard;
+
+            low = y2;
+            high = p - y2;
+        }
+    };
+
+    Running begin() const noexcept { return { allpassCoefficient, lowpassCoefficient, state[0], state[1], state[2] }; }
+    void end (const Running& running) noexcept;
 
     float sampleRate = 44100.0f;
     float frequency = 0.0f;

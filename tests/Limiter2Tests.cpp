@@ -232,3 +232,39 @@ TEST (Limiter2, UnannouncedLongBlockMatchesShortBlocks)
     EXPECT_EQ (whole->gainBuffer.getNumSamples(), 512);
 }
 } // namespace
+
+namespace
+{
+// Any block length, including ones never announced, with the threshold moving between blocks as
+// the band strip moves it: finite output, no subnormals, and bounded (a raised threshold may lift
+// the gain above 1 only until the attack catches up).
+TEST (Limiter2, AnyBlockLengthAndThresholdStaysClean)
+{
+    for (float rate : { 44100.0f, 48000.0f, 96000.0f })
+    {
+        auto limiter = makeBandLimiter (44100.0f);
+        limiter->setSampleRate (rate);
+        juce::Random random (23);
+
+        for (int n : { 0, 1, 63, 512, 513, 4096, 7 })
+        {
+            auto signal = noise (std::max (n, 1), 3.0f, n);
+            for (int block = 0; block < 4; ++block)
+            {
+                const double db = -12.0 + 24.0 * random.nextDouble();
+                limiter->thresholdDb = (float) db;
+                limiter->thresholdGain = (float) std::pow (10.0, db * 0.05);
+                limiter->process (signal.left.data(), signal.right.data(), n);
+
+                for (int i = 0; i < n; ++i)
+                    for (float x : { signal.left[(size_t) i], signal.right[(size_t) i] })
+                    {
+                        const int kind = std::fpclassify (x);
+                        ASSERT_TRUE (kind == FP_NORMAL || kind == FP_ZERO) << rate << " Hz, " << n << " samples";
+                        ASSERT_LT (std::abs (x), 3.0f * 4.0f);
+                    }
+            }
+        }
+    }
+}
+} // namespace

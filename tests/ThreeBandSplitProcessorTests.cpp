@@ -442,3 +442,35 @@ TEST (ThreeBandSplit, ChangesFromAnotherThreadArriveWhole)
     EXPECT_EQ (split.lowAllpassFilter.frequency, split.midHighFilter.frequency);
 }
 } // namespace
+
+namespace
+{
+// Blocks of every awkward length, at the common rates, with crossover changes and inactive blocks
+// in between: never a non-finite or subnormal sample, and no write past the buffers.
+TEST (ThreeBandSplit, AnyBlockLengthRateAndValueStaysClean)
+{
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        ThreeBandSplitProcessor split;
+        split.prepareToPlay (rate, 512);
+        juce::Random random (17);
+        juce::MidiBuffer midi;
+
+        for (int n : { 0, 1, 63, 512, 513, 4096, 7, 2048 })
+        {
+            juce::AudioBuffer<float> buffer (3, std::max (n, 1));
+            for (int block = 0; block < 6; ++block)
+            {
+                split.parameterChanged ("lowmid_freq", random.nextFloat());
+                split.parameterChanged ("midhigh_freq", random.nextFloat());
+                split.inputActive = block != 3;
+                buffer.clear();
+                if (block % 2 == 0)
+                    fillNoise (buffer, random, n);
+                split.process (buffer, midi, n);
+                ASSERT_EQ (firstBadSample (buffer, n), -1) << rate << " Hz, " << n << " samples, block " << block;
+            }
+        }
+    }
+}
+} // namespace
