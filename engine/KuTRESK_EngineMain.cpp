@@ -1,0 +1,321 @@
+#include "KuTRESK_EngineMain.h"
+
+#include "KuDspMath.h"
+#include "KuParameterId.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr const char* muteIds[] = { "lowband_mute", "midband_mute", "highband_mute" };
+constexpr const char* bypassIds[] = { "lowband_bypass", "midband_bypass", "highband_bypass" };
+
+// Below this input peak a block is treated as silence and not split.
+constexpr float silenceThreshold = 3.0e-6f;
+constexpr int meterInterval = 8;
+} // namespace
+
+KuTRESK_EngineMain::KuTRESK_EngineMain()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    sampleRate = getSampleRate() > 0.0 ? (float) getSampleRate() : 44100.0f;
+
+    bandBypassed.fill (false);
+    meterHold.store (false);
+    meterCountdown = 0;
+    for (auto& level : meterLevels)
+        level.store (0.0f);
+
+    splitBufferLeft.setSize (3, 512);
+    splitBufferLeft.clear();
+    splitBufferRight.setSize (3, 512);
+    splitBufferRight.clear();
+    for (auto& bandBuffer : bandBuffers)
+    {
+        bandBuffer.setSize (2, 512);
+        bandBuffer.clear();
+    }
+
+    splitterLeft = std::make_unique<ThreeBandSplitProcessor>();
+    splitterRight = std::make_unique<ThreeBandSplitProcessor>();
+
+    for (int b = 0; b < numBands; ++b)
+    {
+        bands[(size_t) b] = std::make_unique<KuTRESK_BandSignalProcessor> (b);
+        bandMuteGains[(size_t) b].reset (sampleRate, 0.0004);
+        bandMuteGains[(size_t) b].setValue (0.0f);
+    }
+
+    blockSize = 0;
+    masterInputGain.reset (sampleRate, 0.00045);
+    masterOutputGain.reset (sampleRate, 0.00045);
+    masterPanLeft.reset (sampleRate, 0.0005);
+    masterPanRight.reset (sampleRate, 0.0005);
+
+    masterLimiter = std::make_unique<Limiter2> (sampleRate);
+    masterLimiter->lookaheadSamples = (int) (sampleRate * 0.01f);
+    masterLimiter->attackEnvelope.setTimeMs (10.0f);
+    masterLimiter->releaseEnvelope.setTimeMs (500.0f);
+    masterLimiter->thresholdDb = -0.3f;
+    masterLimiter->thresholdGain = 0.9660509f;
+
+    masterLimitOn = masterBypassed = playHeadPassed = false;
+}
+
+KuTRESK_EngineMain::~KuTRESK_EngineMain()
+{
+    splitterLeft.reset();
+    splitterRight.reset();
+    for (auto& band : bands)
+        band.reset();
+}
+
+//==============================================================================
+void KuTRESK_EngineMain::parameterChanged (const juce::String& parameterID, float value)
+{
+    pendingParameters.push (parameterID, value);
+}
+
+void KuTRESK_EngineMain::applyPendingParameters() noexcept
+{
+    pendingParameters.drain ([this] (std::string_view id, float value) { applyParameter (id, value); });
+}
+
+float KuTRESK_EngineMain::masterGainFromKnob (float v) noexcept
+{
+    const float db = 24.0f * v - 12.0f;
+    return (float) std::pow (10.0, (double) (db * 0.05f));
+}
+
+void KuTRESK_EngineMain::applyParameter (std::string_view id, float value) noexcept
+{
+    const float c = juce::jlimit (0.0f, 1.0f, value);
+
+    for (int b = 0; b < numBands; ++b)
+    {
+        if (id == muteIds[b])
+            bandMuteGains[(size_t) b].setValue (c > 0.0f ? 0.0f : 1.0f);
+        else if (id == bypassIds[b])
+            bandBypassed[(size_t) b] = c > 0.0f;
+    }
+
+    if (id == "master_limit")
+        masterLimitOn = value > 0.0f;
+    else if (id == "master_bypass")
+        masterBypassed = value > 0.0f;
+    else if (id == "master_input")
+        masterInputGain.setValue (masterGainFromKnob (value));
+    else if (id == "master_output")
+        masterOutputGain.setValue (masterGainFromKnob (value));
+    else if (id == "master_pan")
+    {
+        masterPanLeft.setValue (1.35f * fastSqrt (1.0f - value));
+        masterPanRight.setValue (1.35f * fastSqrt (value));
+    }
+
+    for (auto& band : bands)
+        band->applyParameter (id, value);
+
+    // The crossovers react to these two IDs only.
+    for (const auto* crossoverId : { &lowMidFreqId, &midHighFreqId })
+    {
+        if (id == KuParameterId::view (*crossoverId))
+        {
+            splitterLeft->parameterChanged (*crossoverId, value);
+            splitterRight->parameterChanged (*crossoverId, value);
+        }
+    }
+}
+
+//==============================================================================
+void KuTRESK_EngineMain::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
+{
+    // Values pushed before preparation (the processor's defaults) take part in the ramp resets.
+    applyPendingParameters();
+
+    setPlayConfigDetails (2, 2, newSampleRate, maximumExpectedSamplesPerBlock);
+
+    if (newSampleRate != (double) sampleRate)
+    {
+        sampleRate = (float) newSampleRate;
+        masterInputGain.reset (sampleRate, 0.00045);
+        masterOutputGain.reset (sampleRate, 0.00045);
+        masterLimiter->setSampleRate (sampleRate);
+        for (auto& mute : bandMuteGains)
+            mute.reset (sampleRate, 0.0004);
+    }
+
+    if (maximumExpectedSamplesPerBlock != blockSize)
+    {
+        blockSize = maximumExpectedSamplesPerBlock;
+        prepareBuffers (blockSize);
+    }
+
+    splitterLeft->prepareToPlay (sampleRate, blockSize);
+    splitterRight->prepareToPlay (sampleRate, blockSize);
+    for (auto& band : bands)
+        band->prepareToPlay (newSampleRate, maximumExpectedSamplesPerBlock);
+}
+
+// Grows only: a shorter block uses the front of the buffers, so alternating long blocks
+// allocate once.
+void KuTRESK_EngineMain::prepareBuffers (int numSamples)
+{
+    if (numSamples <= bufferCapacity)
+        return;
+
+    for (auto* buffer : { &splitBufferLeft, &splitBufferRight, &bandBuffers[0], &bandBuffers[1], &bandBuffers[2] })
+    {
+        buffer->setSize (buffer->getNumChannels(), numSamples);
+        buffer->clear();
+    }
+
+    masterLimiter->setMaxBlockSize (numSamples);
+    bufferCapacity = numSamples;
+}
+
+void KuTRESK_EngineMain::setBandSlotOrder (int band, int orderCode)
+{
+    if (band < 0 || band >= numBands)
+        return;
+
+    auto& strip = *bands[(size_t) band];
+    strip.suspendProcessing (true);
+
+    const int c = orderCode;
+    const int digits[] = { (c / 10000) % 10, (c / 1000) % 10, (c / 100) % 10, (c / 10) % 10, c % 10 };
+    for (size_t i = 0; i < 5; ++i)
+        strip.slotOrder[i].store (digits[i] - 1);
+
+    strip.suspendProcessing (false);
+}
+
+//==============================================================================
+void KuTRESK_EngineMain::storeMeter (int index, const juce::AudioBuffer<float>& source, int channel, int numSamples) noexcept
+{
+    const float peak = source.getMagnitude (channel, 0, numSamples);
+    meterLevels[(size_t) index].store (juce::jlimit (0.0f, 2.0f, peak), std::memory_order_relaxed);
+}
+
+void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int n = juce::jmin (numSamples, buffer.getNumSamples());
+
+    applyPendingParameters();
+
+    if (buffer.getNumChannels() < 2 || n < 0)
+        return;
+
+    if (n != blockSize)
+    {
+        prepareBuffers (n);
+        blockSize = n;
+    }
+
+    if (! playHeadPassed)
+    {
+        playHeadPassed = true;
+        for (auto& band : bands)
+            band->setPlayHead (getPlayHead());
+    }
+
+    if (masterBypassed)
+    {
+        if (! meterHold.load())
+        {
+            for (int i = 0; i < 6; ++i)
+                meterLevels[(size_t) i].store (0.0f, std::memory_order_relaxed);
+
+            if (meterCountdown-- <= 1)
+            {
+                meterCountdown = meterInterval;
+                storeMeter (6, buffer, 0, n);
+                storeMeter (7, buffer, 1, n);
+            }
+        }
+        return;
+    }
+
+    const float inputPeak = juce::jmax (buffer.getMagnitude (0, 0, n), buffer.getMagnitude (1, 0, n));
+    const bool active = inputPeak > silenceThreshold;
+
+    if (active)
+        buffer.applyGain (0, n, masterInputGain.getNextValue());
+    else
+        masterInputGain.getNextValue();
+
+    splitBufferLeft.copyFrom (0, 0, buffer, 0, 0, n);
+    splitBufferRight.copyFrom (0, 0, buffer, 1, 0, n);
+
+    splitterLeft->inputActive = active;
+    splitterRight->inputActive = active;
+    splitterLeft->process (splitBufferLeft, midi, n);
+    splitterRight->process (splitBufferRight, midi, n);
+
+    if (n > 0)
+    {
+        for (int b = 0; b < numBands; ++b)
+        {
+            bandBuffers[(size_t) b].copyFrom (0, 0, splitBufferLeft, b, 0, n);
+            bandBuffers[(size_t) b].copyFrom (1, 0, splitBufferRight, b, 0, n);
+        }
+    }
+
+    for (int b = 0; b < numBands; ++b)
+        if (! bandBypassed[(size_t) b])
+            bands[(size_t) b]->process (bandBuffers[(size_t) b], midi, n);
+
+    for (int b = 0; b < numBands; ++b)
+        bandBuffers[(size_t) b].applyGain (0, n, bandMuteGains[(size_t) b].getNextValue());
+
+    if (! meterHold.load())
+    {
+        if (meterCountdown-- <= 1)
+            for (int b = 0; b < numBands; ++b)
+                for (int ch = 0; ch < 2; ++ch)
+                    storeMeter (2 * b + ch, bandBuffers[(size_t) b], ch, n);
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        buffer.copyFrom (ch, 0, bandBuffers[0], ch, 0, n);
+        buffer.addFrom (ch, 0, bandBuffers[1], ch, 0, n);
+        buffer.addFrom (ch, 0, bandBuffers[2], ch, 0, n);
+    }
+
+    const float o = masterOutputGain.getNextValue();
+    const float pl = masterPanLeft.getNextValue();
+    const float pr = masterPanRight.getNextValue();
+    buffer.applyGain (0, 0, n, pl * o);
+    buffer.applyGain (1, 0, n, o * pr);
+
+    if (masterLimitOn)
+        masterLimiter->process (buffer.getWritePointer (0), buffer.getWritePointer (1), n);
+
+    if (meterCountdown <= 0)
+    {
+        meterCountdown = meterInterval;
+        storeMeter (6, buffer, 0, n);
+        storeMeter (7, buffer, 1, n);
+    }
+}
+
+//==============================================================================
+const juce::String KuTRESK_EngineMain::getName() const { return "My Audio Processor"; }
+void KuTRESK_EngineMain::releaseResources() {}
+void KuTRESK_EngineMain::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+double KuTRESK_EngineMain::getTailLengthSeconds() const { return 0.0; }
+bool KuTRESK_EngineMain::acceptsMidi() const { return false; }
+bool KuTRESK_EngineMain::producesMidi() const { return false; }
+juce::AudioProcessorEditor* KuTRESK_EngineMain::createEditor() { return nullptr; }
+bool KuTRESK_EngineMain::hasEditor() const { return false; }
+int KuTRESK_EngineMain::getNumPrograms() { return 1; }
+int KuTRESK_EngineMain::getCurrentProgram() { return 0; }
+void KuTRESK_EngineMain::setCurrentProgram (int) {}
+const juce::String KuTRESK_EngineMain::getProgramName (int) { return {}; }
+void KuTRESK_EngineMain::changeProgramName (int, const juce::String&) {}
+void KuTRESK_EngineMain::getStateInformation (juce::MemoryBlock&) {}
+void KuTRESK_EngineMain::setStateInformation (const void*, int) {}

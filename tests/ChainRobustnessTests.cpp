@@ -1,0 +1,212 @@
+#include "AllocationCounter.h"
+#include "EffectHarness.h"
+#include "EngineTestSupport.h"
+#include "KuEffectFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr int numTypes = KuEffectFactory::numEffectTypes;
+
+juce::String typeId (int band) { return engineTestTable().ids[band * ParameterTable::bandRows + ParameterTable::fxTypeOffset]; }
+
+// Pushes `count` random parameter values, never an effect type (the tests choose those), and
+// master bypass only rarely so the chain keeps running.
+void pushRandomChanges (KuTRESK_EngineMain& engine, juce::Random& random, int count)
+{
+    const auto& table = engineTestTable();
+    for (int k = 0; k < count; ++k)
+    {
+        const int row = random.nextInt (ParameterTable::numParameters);
+        const auto& id = table.ids[row];
+        if (id.endsWith ("fxslot1"))
+            continue;
+        float value = random.nextFloat();
+        if (id == "master_bypass")
+            value = random.nextInt (8) == 0 ? 1.0f : 0.0f;
+        if (random.nextInt (6) == 0)
+            value = (float) random.nextInt (2); // the ends and the exact switches
+        engine.parameterChanged (id, table.ranges[row].convertFrom0to1 (value));
+    }
+}
+
+// Every type on every band: step t puts types t, t + 8 and t + 16 on the three bands.
+void selectTypes (KuTRESK_EngineMain& engine, int step)
+{
+    for (int band = 0; band < 3; ++band)
+        engine.parameterChanged (typeId (band), (float) ((step + 8 * band) % numTypes));
+}
+
+TEST (EngineChain, FiniteOutputWithoutSubnormalsForEveryTypeOnEveryBand)
+{
+    const int blockSizes[] = { 1, 63, 512, 513, 1024, 4096 };
+    juce::Random random (2024);
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (2, 4096);
+
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        auto engine = makeEngine (rate, 512);
+        engine->parameterChanged ("master_limit", 1.0f);
+
+        for (int step = 0; step < numTypes; ++step)
+        {
+            selectTypes (*engine, step);
+            for (int n : blockSizes)
+            {
+                for (bool silence : { false, true })
+                {
+                    pushRandomChanges (*engine, random, 8);
+                    buffer.clear();
+                    if (! silence)
+                        fillNoise (buffer, random, n);
+                    engine->processBlockChain (buffer, midi, n);
+
+                    ASSERT_EQ (firstBadSample (buffer, n), -1)
+                        << "rate " << rate << " step " << step << " block " << n << (silence ? " silence" : " noise");
+                    for (auto& level : engine->meterLevels)
+                        ASSERT_TRUE (level.load() >= 0.0f && level.load() <= 2.0f);
+                }
+            }
+        }
+
+        // A long silent tail after all that must decay without subnormals.
+        for (int b = 0; b < 200; ++b)
+        {
+            buffer.clear();
+            engine->processBlockChain (buffer, midi, 512);
+            ASSERT_EQ (firstBadSample (buffer, 512), -1) << "tail block " << b;
+        }
+    }
+}
+
+// Blocks up to the prepared size allocate nothing, whatever the types and however the values
+// arrive. The changes come from another thread between blocks, as from the editor.
+TEST (EngineChain, ProcessingAllocatesNothingForBlocksUpToThePreparedSize)
+{
+    if (! AllocationCounter::available())
+        GTEST_SKIP() << "allocation counting is not available in sanitizer builds";
+
+    const struct { int prepared; std::vector<int> blocks; } cases[] = {
+        { 512, { 512, 1, 63, 256, 512, 100 } },
+        { 4096, { 4096, 513, 1024, 32, 4096 } },
+    };
+
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+
+    for (const auto& c : cases)
+    {
+        auto engine = makeEngine (48000.0, c.prepared);
+        juce::AudioBuffer<float> buffer (2, c.prepared);
+        juce::Random random (c.prepared);
+        long allocations = 0;
+
+        for (int step = 0; step < numTypes; ++step)
+        {
+            std::thread editor ([&engine, step, seed = random.nextInt()] {
+                juce::Random changes (seed);
+                selectTypes (*engine, step);
+                pushRandomChanges (*engine, changes, 20);
+            });
+            editor.join();
+
+            for (int n : c.blocks)
+            {
+                fillNoise (buffer, random, n);
+                AllocationCounter::CountAllocations counter;
+                engine->processBlockChain (buffer, midi, n);
+                allocations += counter.count();
+            }
+        }
+
+        EXPECT_EQ (allocations, 0) << "prepared for " << c.prepared;
+
+        // The first block beyond the prepared size grows the buffers: the counter sees it.
+        juce::AudioBuffer<float> longer (2, 2 * c.prepared);
+        fillNoise (longer, random, 2 * c.prepared);
+        AllocationCounter::CountAllocations counter;
+        engine->processBlockChain (longer, midi, 2 * c.prepared);
+        EXPECT_GT (counter.count(), 0);
+    }
+}
+
+TEST (EngineChain, AllocationCounterSeesHeapUse)
+{
+    if (! AllocationCounter::available())
+        GTEST_SKIP();
+
+    [[maybe_unused]] static void* volatile escape = nullptr;
+    AllocationCounter::CountAllocations counter;
+    auto* p = new int (3);
+    escape = p;
+    delete p;
+    juce::HeapBlock<float> block (100);
+    escape = block.get();
+    std::vector<float> vector (10);
+    escape = vector.data();
+    EXPECT_GE (counter.count(), 3);
+}
+
+// The message thread sweeps every parameter (types and bypasses included) and reads the meters
+// while the audio thread processes. Run it under ThreadSanitizer (-DKUTRESK_TSAN=ON) too.
+TEST (EngineChain, ParameterSweepsFromOtherThreadsWhileTheAudioThreadProcesses)
+{
+    auto engine = makeEngine (48000.0, 256);
+    std::atomic<bool> running { true };
+    std::atomic<long> blocksDone { 0 };
+
+    auto sweeper = [&] (int seed, bool readMeters) {
+        const auto& table = engineTestTable();
+        juce::Random random (seed);
+        float meterSum = 0.0f;
+        int sweep = 0;
+        while (running.load() || sweep < 2)
+        {
+            for (int row = 0; row < ParameterTable::numParameters; ++row)
+            {
+                float v = random.nextFloat();
+                if (table.ids[row] == "master_bypass")
+                    v = (sweep % 4 == 3) ? 1.0f : 0.0f;
+                engine->parameterChanged (table.ids[row], table.ranges[row].convertFrom0to1 (v));
+            }
+            if (readMeters)
+            {
+                for (auto& level : engine->meterLevels)
+                    meterSum += level.load();
+                engine->meterHold = false;
+            }
+            ++sweep;
+            std::this_thread::yield();
+        }
+        EXPECT_TRUE (std::isfinite (meterSum));
+    };
+
+    std::thread messageThread (sweeper, 1, true);
+    std::thread hostThread (sweeper, 2, false);
+
+    std::thread audioThread ([&] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        juce::Random random (3);
+        for (int b = 0; b < 3000; ++b)
+        {
+            fillNoise (buffer, random, 256);
+            engine->processBlockChain (buffer, midi, 256);
+            ASSERT_EQ (firstBadSample (buffer, 256), -1) << "block " << b;
+            ++blocksDone;
+        }
+    });
+
+    audioThread.join();
+    running = false;
+    messageThread.join();
+    hostThread.join();
+    EXPECT_EQ (blocksDone.load(), 3000);
+}
+} // namespace

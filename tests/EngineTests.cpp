@@ -1,0 +1,370 @@
+#include "EffectHarness.h"
+#include "EngineTestSupport.h"
+#include "KuDspMath.h"
+#include "ProbeEffect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+namespace
+{
+struct EngineFixture
+{
+    explicit EngineFixture (double rate = 44100.0, int block = 512) : engine (makeEngine (rate, block)) {}
+
+    void set (const char* id, float value) { engine->parameterChanged (id, value); }
+
+    // A block of the given constant value on both channels.
+    juce::AudioBuffer<float> block (float value, int n = 512)
+    {
+        juce::AudioBuffer<float> buffer (2, n);
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), value, n);
+        engine->processBlockChain (buffer, midi, n);
+        return buffer;
+    }
+
+    // A block of a sine at the given frequency (left) and its quadrature (right).
+    juce::AudioBuffer<float> sine (float hz, float amplitude = 0.25f, int n = 512)
+    {
+        juce::AudioBuffer<float> buffer (2, n);
+        const double w = juce::MathConstants<double>::twoPi * hz / engine->getSampleRate();
+        for (int i = 0; i < n; ++i, ++time)
+        {
+            buffer.setSample (0, i, amplitude * (float) std::sin (w * (double) time));
+            buffer.setSample (1, i, amplitude * (float) std::cos (w * (double) time));
+        }
+        engine->processBlockChain (buffer, midi, n);
+        return buffer;
+    }
+
+    float meter (int i) const { return engine->meterLevels[(size_t) i].load(); }
+
+    std::unique_ptr<KuTRESK_EngineMain> engine;
+    juce::MidiBuffer midi;
+    long time = 0;
+};
+
+TEST (BandEngine, MasterGainAndPanTables)
+{
+    const struct { const char* id; float v; float left; float right; } cases[] = {
+        { "master_input", 0.0f, 0.2511886f, 0.0f }, { "master_input", 0.5f, 1.0f, 0.0f },
+        { "master_input", 1.0f, 3.981072f, 0.0f },  { "master_output", 0.0f, 0.2511886f, 0.0f },
+        { "master_output", 0.75f, 1.9952623f, 0.0f }, { "master_pan", 0.5f, 1.0125f, 1.0125f },
+        { "master_pan", 0.25f, 1.18125f, 0.675f },  { "master_pan", 0.0f, 1.35f, 1.1e-19f },
+        { "master_pan", 1.0f, 1.1e-19f, 1.35f },
+    };
+
+    for (const auto& c : cases)
+    {
+        KuTRESK_EngineMain engine;
+        engine.parameterChanged (c.id, c.v);
+        engine.applyPendingParameters();
+
+        if (std::strcmp (c.id, "master_pan") == 0)
+        {
+            EXPECT_NEAR (engine.masterPanLeft.getTargetValue(), c.left, c.left * 0.02f) << c.v;
+            EXPECT_NEAR (engine.masterPanRight.getTargetValue(), c.right, c.right * 0.02f) << c.v;
+        }
+        else
+        {
+            auto& ramp = std::strcmp (c.id, "master_input") == 0 ? engine.masterInputGain : engine.masterOutputGain;
+            EXPECT_NEAR (ramp.getTargetValue(), c.left, c.left * 1e-6f) << c.id << " " << c.v;
+        }
+    }
+}
+
+TEST (BandEngine, SwitchesCountAnyValueAboveZeroAsOn)
+{
+    for (float v : { 0.0f, 1.0e-6f, 0.3f, 1.0f, 2.0f, -1.0f })
+    {
+        KuTRESK_EngineMain engine;
+        for (const char* id : { "lowband_mute", "midband_bypass", "master_limit", "master_bypass", "highband_mute" })
+            engine.parameterChanged (id, v);
+        engine.applyPendingParameters();
+
+        const bool on = v > 0.0f;
+        EXPECT_EQ (engine.bandMuteGains[0].getTargetValue(), on ? 0.0f : 1.0f) << v;
+        EXPECT_EQ (engine.bandMuteGains[2].getTargetValue(), on ? 0.0f : 1.0f) << v;
+        EXPECT_EQ (engine.bandMuteGains[1].getTargetValue(), 0.0f) << "untouched";
+        EXPECT_EQ (engine.bandBypassed[1], on) << v;
+        EXPECT_FALSE (engine.bandBypassed[0]);
+        EXPECT_EQ (engine.masterLimitOn, on) << v;
+        EXPECT_EQ (engine.masterBypassed, on) << v;
+    }
+}
+
+TEST (BandEngine, ValuesFromOtherThreadsWaitForTheNextBlockAndRepeatsDoNotRestartARamp)
+{
+    EngineFixture f;
+    for (int b = 0; b < 5; ++b)
+        f.block (0.1f);
+
+    std::thread ([&] { f.set ("master_output", 1.0f); }).join();
+    EXPECT_EQ (f.engine->masterOutputGain.getTargetValue(), 1.0f);
+    f.block (0.1f);
+    EXPECT_NEAR (f.engine->masterOutputGain.getTargetValue(), 3.981072f, 1e-5f);
+    const int countdown = f.engine->masterOutputGain.getCountdown();
+    EXPECT_GT (countdown, 0);
+
+    f.set ("master_output", 1.0f);
+    f.block (0.1f);
+    EXPECT_EQ (f.engine->masterOutputGain.getCountdown(), countdown - 1);
+}
+
+TEST (BandEngine, MasterBypassPassesTheBlockBitForBitAndKeepsOutputMeters)
+{
+    EngineFixture f;
+    f.set ("lowband_fx1knob1", 0.7f);
+    for (int b = 0; b < 3; ++b)
+        f.sine (300.0f);
+    f.set ("master_bypass", 1.0f);
+
+    juce::Random random (11);
+    float lastPeak = f.meter (6);
+    for (int b = 0; b < 20; ++b)
+    {
+        const int n = b % 3 == 0 ? 100 : 512;
+        juce::AudioBuffer<float> buffer (2, n);
+        fillNoise (buffer, random, n);
+        buffer.applyGain (0.05f * (float) (b + 1));
+        const juce::AudioBuffer<float> original (buffer);
+        f.engine->processBlockChain (buffer, f.midi, n);
+
+        for (int ch = 0; ch < 2; ++ch)
+            ASSERT_EQ (0, std::memcmp (buffer.getReadPointer (ch), original.getReadPointer (ch), sizeof (float) * (size_t) n));
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ (f.meter (i), 0.0f);
+
+        // The countdown continues from the blocks before bypass.
+        if (f.meter (6) != lastPeak)
+        {
+            EXPECT_FLOAT_EQ (f.meter (6), original.getMagnitude (0, 0, n)) << b;
+            EXPECT_FLOAT_EQ (f.meter (7), original.getMagnitude (1, 0, n)) << b;
+            EXPECT_EQ ((b + 3) % 8, 0) << "output meters move every 8th block, block " << b;
+            lastPeak = f.meter (6);
+        }
+    }
+    EXPECT_GT (lastPeak, 0.0f);
+}
+
+TEST (BandEngine, MetersUpdateOnTheFirstBlockThenEveryEighthAndClampAtTwo)
+{
+    EngineFixture f;
+    f.set ("master_limit", 0.0f);
+    std::vector<int> updates;
+    float last = -1.0f;
+    for (int b = 0; b < 26; ++b)
+    {
+        f.block (0.01f * (float) (b + 1));
+        if (f.meter (0) != last)
+        {
+            updates.push_back (b + 1);
+            last = f.meter (0);
+            EXPECT_GT (f.meter (6), 0.0f);
+        }
+    }
+    EXPECT_EQ (updates, (std::vector<int> { 1, 9, 17, 25 }));
+
+    EngineFixture loud;
+    for (int b = 0; b < 40; ++b)
+        loud.block (3.0f);
+    EXPECT_EQ (loud.meter (6), 2.0f);
+    EXPECT_EQ (loud.meter (0), 2.0f);
+
+    // While the editor has not read the meters, the chain holds them.
+    loud.engine->meterHold = true;
+    for (int b = 0; b < 16; ++b)
+        loud.block (0.0f);
+    EXPECT_EQ (loud.meter (6), 2.0f);
+}
+
+TEST (BandEngine, DefaultChainKeepsTheLevelOfEveryBand)
+{
+    // Bands pan by 1.05, master pan by 1.0125; the crossover sum is an allpass.
+    for (float hz : { 80.0f, 1000.0f, 9000.0f })
+    {
+        EngineFixture f (48000.0);
+        juce::AudioBuffer<float> out;
+        for (int b = 0; b < 60; ++b)
+            out = f.sine (hz);
+        EXPECT_NEAR (out.getMagnitude (0, 0, 512), 0.25f * 1.05f * 1.0125f, 0.004f) << hz;
+        EXPECT_NEAR (f.meter (7), 0.25f * 1.05f * 1.0125f, 0.004f) << hz;
+    }
+}
+
+TEST (BandEngine, BlocksAtTheSilenceThresholdAreNotSplit)
+{
+    for (float level : { 3.0e-6f, 3.2e-6f })
+    {
+        EngineFixture f;
+        for (int b = 0; b < 30; ++b)
+            f.sine (500.0f);
+
+        const float gainBefore = f.engine->masterInputGain.getCurrentValue();
+        auto out = f.block (level);
+        const bool silent = level <= 3.0e-6f;
+        EXPECT_EQ (f.engine->splitterLeft->wasActive, ! silent);
+
+        // After the band limiters' 220-sample delay only the new block remains.
+        float tail = 0.0f;
+        for (int i = 230; i < 512; ++i)
+            tail = juce::jmax (tail, std::abs (out.getSample (0, i)));
+        if (silent)
+            EXPECT_EQ (tail, 0.0f);
+        else
+            EXPECT_GT (tail, 0.0f);
+        EXPECT_EQ (f.engine->masterInputGain.getCurrentValue(), gainBefore);
+    }
+}
+
+TEST (BandEngine, BypassedBandSkipsItsStripButKeepsMuteAndMeters)
+{
+    EngineFixture f;
+    auto probes = installProbes (*f.engine->bands[0]->slot);
+    f.set ("lowband_bypass", 1.0f);
+    for (int b = 0; b < 20; ++b)
+        f.sine (60.0f);
+
+    for (auto* p : probes)
+        EXPECT_EQ (p->blocks, 0);
+    const float lowMeter = f.meter (0);
+    EXPECT_GT (lowMeter, 0.1f);
+
+    f.set ("lowband_mute", 1.0f);
+    std::vector<int> stepsLeft;
+    for (int b = 0; b < 24; ++b)
+    {
+        f.sine (60.0f);
+        stepsLeft.push_back (f.engine->bandMuteGains[0].getCountdown());
+    }
+    EXPECT_EQ (stepsLeft[15], 1);
+    EXPECT_EQ (stepsLeft[16], 0);
+    EXPECT_LT (f.meter (0), 0.001f);
+    EXPECT_GT (f.meter (2), 0.0f);
+
+    f.set ("lowband_bypass", 0.0f);
+    f.sine (60.0f);
+    EXPECT_EQ (probes[0]->blocks, 1);
+}
+
+TEST (BandEngine, KnobIdsReachOnlyTheirBandsSlot)
+{
+    EngineFixture f;
+    std::vector<std::vector<ProbeEffect*>> probes;
+    for (auto& band : f.engine->bands)
+        probes.push_back (installProbes (*band->slot));
+
+    f.set ("midband_fxslot1", 11.0f);
+    f.set ("lowband_fxslot1", 11.0f);
+    f.block (0.1f);
+    for (auto& band : probes)
+        for (auto* p : band)
+            p->calls.clear();
+
+    f.set ("midband_fx1button2", 1.0f);
+    f.set ("lowmid_freq", 0.2f);
+    f.block (0.1f);
+
+    const auto calls = probes[1][11]->setCalls();
+    ASSERT_EQ (calls.size(), 1u);
+    EXPECT_EQ (calls[0].index, 6);
+    EXPECT_TRUE (probes[0][11]->setCalls().empty());
+    EXPECT_TRUE (probes[2][0]->setCalls().empty());
+}
+
+TEST (BandEngine, MasterLimiterRunsOnlyWhileOnAndResumesItsState)
+{
+    EngineFixture f;
+    f.set ("master_input", 1.0f);
+    for (int b = 0; b < 30; ++b)
+        f.sine (200.0f, 0.9f);
+    const int parked = f.engine->masterLimiter->writeIndex;
+    EXPECT_GT (f.sine (200.0f, 0.9f).getMagnitude (0, 0, 512), 1.0f);
+    EXPECT_EQ (f.engine->masterLimiter->writeIndex, parked);
+
+    f.set ("master_limit", 1.0f);
+    juce::AudioBuffer<float> out;
+    for (int b = 0; b < 29; ++b)
+        out = f.sine (200.0f, 0.9f);
+    EXPECT_NE (f.engine->masterLimiter->writeIndex, parked);
+    EXPECT_LE (out.getMagnitude (0, 0, 512), 0.9661f);
+}
+
+TEST (BandEngine, WorkBuffersGrowOnceForLongBlocks)
+{
+    EngineFixture f (44100.0, 512);
+    const float* before = f.engine->bandBuffers[1].getReadPointer (0);
+    f.block (0.1f, 256);
+    EXPECT_EQ (f.engine->bandBuffers[1].getReadPointer (0), before);
+
+    f.block (0.1f, 1024);
+    const float* grown = f.engine->bandBuffers[1].getReadPointer (0);
+    EXPECT_GE (f.engine->bandBuffers[1].getNumSamples(), 1024);
+    EXPECT_GE (f.engine->splitBufferRight.getNumSamples(), 1024);
+
+    f.block (0.1f, 256);
+    f.block (0.1f, 1024);
+    EXPECT_EQ (f.engine->bandBuffers[1].getReadPointer (0), grown);
+    EXPECT_EQ (f.engine->blockSize, 1024);
+}
+
+TEST (BandEngine, PreparingForANewRateSnapsTheGainsButNotThePan)
+{
+    KuTRESK_EngineMain engine;
+    pushDefaults (engine);
+    engine.prepareToPlay (44100.0, 512);
+    EXPECT_TRUE (engine.masterInputGain.isSmoothing());
+    EXPECT_EQ (engine.bandMuteGains[0].getCountdown(), 17);
+
+    engine.prepareToPlay (44100.0, 512);
+    EXPECT_EQ (engine.bandMuteGains[0].getCountdown(), 17);
+
+    engine.prepareToPlay (96000.0, 512);
+    EXPECT_FALSE (engine.masterInputGain.isSmoothing());
+    EXPECT_EQ (engine.masterInputGain.getCurrentValue(), 1.0f);
+    EXPECT_EQ (engine.bandMuteGains[2].getCurrentValue(), 1.0f);
+    EXPECT_EQ (engine.masterPanLeft.getCountdown(), 22);
+    EXPECT_EQ (engine.masterLimiter->lookaheadSamples, 441);
+}
+
+TEST (BandEngine, SlotOrderCodesDecodeDigitByDigit)
+{
+    const struct { int code; std::array<int, 5> order; } cases[] = {
+        { 12345, { 0, 1, 2, 3, 4 } }, { 54321, { 4, 3, 2, 1, 0 } }, { 0, { -1, -1, -1, -1, -1 } },
+        { 1234567, { 2, 3, 4, 5, 6 } }, { 10305, { 0, -1, 2, -1, 4 } },
+    };
+    KuTRESK_EngineMain engine;
+    for (const auto& c : cases)
+    {
+        engine.setBandSlotOrder (1, c.code);
+        for (size_t i = 0; i < 5; ++i)
+            EXPECT_EQ (engine.bands[1]->slotOrder[i].load(), c.order[i]) << c.code;
+        EXPECT_EQ (engine.bands[0]->slotOrder[0].load(), 0);
+        EXPECT_FALSE (engine.bands[1]->isSuspended());
+    }
+    engine.setBandSlotOrder (3, 54321);
+    engine.setBandSlotOrder (-1, 54321);
+}
+
+TEST (BandEngine, HandsThePlayHeadToTheStripsOnTheFirstBlock)
+{
+    struct Head : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override { return {}; }
+    } head;
+
+    EngineFixture f;
+    f.engine->setPlayHead (&head);
+    f.block (0.0f);
+    for (auto& band : f.engine->bands)
+    {
+        EXPECT_EQ (band->getPlayHead(), &head);
+        EXPECT_EQ (band->slot->getPlayHead(), &head);
+        EXPECT_EQ (band->slot->effectByType[22]->getPlayHead(), &head);
+    }
+}
+} // namespace

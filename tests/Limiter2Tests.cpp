@@ -1,0 +1,270 @@
+#include "Limiter2.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+
+// The two configurations the owners use: a band strip's limiter and the master limiter.
+std::unique_ptr<Limiter2> makeLimiter (float rate, float lookaheadSeconds, float attackMs)
+{
+    auto limiter = std::make_unique<Limiter2> (rate);
+    limiter->lookaheadSamples = (int) (limiter->attackEnvelope.getSampleRate() * lookaheadSeconds);
+    limiter->attackEnvelope.setTimeMs (attackMs);
+    limiter->releaseEnvelope.setTimeMs (500.0f);
+    limiter->thresholdDb = -0.3f;
+    limiter->thresholdGain = (float) std::pow (10.0, -0.3 * 0.05);
+    return limiter;
+}
+
+std::unique_ptr<Limiter2> makeBandLimiter (float rate) { return makeLimiter (rate, 0.005f, 5.0f); }
+std::unique_ptr<Limiter2> makeMasterLimiter (float rate) { return makeLimiter (rate, 0.01f, 10.0f); }
+
+struct Stereo
+{
+    std::vector<float> left, right;
+};
+
+Stereo runLimiter (Limiter2& limiter, Stereo signal, int blockSize)
+{
+    const int total = (int) signal.left.size();
+    for (int start = 0; start < total; start += blockSize)
+        limiter.process (signal.left.data() + start, signal.right.data() + start, std::min (blockSize, total - start));
+    return signal;
+}
+
+Stereo sine (int length, double hz, float amplitude, double rate)
+{
+    Stereo s { std::vector<float> ((size_t) length), std::vector<float> ((size_t) length) };
+    for (int i = 0; i < length; ++i)
+    {
+        s.left[(size_t) i] = amplitude * (float) std::sin (2.0 * pi * hz * i / rate + 0.3);
+        s.right[(size_t) i] = amplitude * (float) std::cos (2.0 * pi * hz * 1.5 * i / rate);
+    }
+    return s;
+}
+
+Stereo noise (int length, float amplitude, int seed)
+{
+    juce::Random random (seed);
+    Stereo s { std::vector<float> ((size_t) length), std::vector<float> ((size_t) length) };
+    for (int i = 0; i < length; ++i)
+    {
+        s.left[(size_t) i] = amplitude * (random.nextFloat() * 2.0f - 1.0f);
+        s.right[(size_t) i] = amplitude * (random.nextFloat() * 2.0f - 1.0f);
+    }
+    return s;
+}
+
+TEST (Limiter2, SilenceStaysExactlySilent)
+{
+    auto limiter = makeBandLimiter (44100.0f);
+    const auto out = runLimiter (*limiter, noise (20000, 0.0f, 1), 512);
+    for (size_t i = 0; i < out.left.size(); ++i)
+        ASSERT_TRUE (out.left[i] == 0.0f && out.right[i] == 0.0f) << "sample " << i;
+}
+
+TEST (Limiter2, SubThresholdSignalComesOutDelayedByTheLookahead)
+{
+    struct Row { const char* name; std::unique_ptr<Limiter2> limiter; int delay; double tolerance; };
+    std::vector<Row> rows;
+    rows.push_back ({ "band", makeBandLimiter (44100.0f), 220, 1.0e-3 });
+    rows.push_back ({ "master", makeMasterLimiter (44100.0f), 441, 1.0e-3 });
+    rows.push_back ({ "band, then 96 kHz", makeBandLimiter (44100.0f), 220, 1.0e-3 });
+    rows.back().limiter->setSampleRate (96000.0f);
+    rows.push_back ({ "construction settings", std::make_unique<Limiter2> (44100.0f), 44, 0.0 });
+    rows.push_back ({ "no look-ahead", std::make_unique<Limiter2> (44100.0f), 0, 0.0 });
+    rows.back().limiter->lookaheadSamples = 0;
+    rows.push_back ({ "look-ahead beyond the ring", std::make_unique<Limiter2> (44100.0f), 1023, 0.0 });
+    rows.back().limiter->lookaheadSamples = 5000;
+
+    for (auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto input = sine (88200, 440.0, 0.5f, 44100.0);
+        const auto out = runLimiter (*row.limiter, input, 500);
+
+        for (int i = 0; i < row.delay; ++i)
+            ASSERT_TRUE (out.left[(size_t) i] == 0.0f && out.right[(size_t) i] == 0.0f) << "sample " << i;
+
+        // Once the envelope has settled at the threshold the gain is 1 (to the float rounding of
+        // the smoothing); an off-by-one delay would be off by about 0.03.
+        double worst = 0.0;
+        for (size_t i = 66150; i < out.left.size(); ++i)
+        {
+            worst = std::max (worst, (double) std::abs (out.left[i] - input.left[i - (size_t) row.delay]));
+            worst = std::max (worst, (double) std::abs (out.right[i] - input.right[i - (size_t) row.delay]));
+        }
+        EXPECT_LE (worst, row.tolerance * 0.5);
+    }
+}
+
+TEST (Limiter2, LeftClickLowersBothChannelsByTheSameGain)
+{
+    auto limiter = makeBandLimiter (44100.0f);
+    constexpr int length = 8000, click = 3000, delay = 220;
+
+    Stereo input { std::vector<float> (length, 0.0f), std::vector<float> (length, 0.25f) };
+    input.left[click] = 1.0f;
+    const auto out = runLimiter (*limiter, input, 64);
+
+    float lowestGain = 1.0f;
+    for (int i = delay; i < length; ++i)
+    {
+        const float gain = out.right[(size_t) i] / 0.25f;
+        lowestGain = std::min (lowestGain, gain);
+        EXPECT_EQ (out.left[(size_t) i], input.left[(size_t) (i - delay)] * gain) << "sample " << i;
+    }
+
+    const float clickOut = out.left[click + delay];
+    EXPECT_LT (out.right[click + delay], 0.25f * 0.98f) << "the quiet right channel is lowered too";
+    EXPECT_LE (clickOut, limiter->thresholdGain * 1.005f) << "the click is held near the ceiling";
+    EXPECT_GT (clickOut, limiter->thresholdGain * 0.9f);
+}
+
+TEST (Limiter2, LoudNoiseStaysNearTheCeilingAfterTheAttack)
+{
+    auto limiter = makeBandLimiter (48000.0f);
+    const auto out = runLimiter (*limiter, noise (48000, 4.0f, 5), 256);
+    for (size_t i = 4800; i < out.left.size(); ++i)
+    {
+        ASSERT_LE (std::abs (out.left[i]), limiter->thresholdGain * 1.01f) << "sample " << i;
+        ASSERT_LE (std::abs (out.right[i]), limiter->thresholdGain * 1.01f) << "sample " << i;
+    }
+}
+
+TEST (Limiter2, RateChangeUpdatesCoefficientsOnly)
+{
+    auto limiter = makeBandLimiter (44100.0f);
+    auto input = noise (1000, 2.0f, 3);
+    runLimiter (*limiter, input, 1000);
+
+    const float envelope = limiter->envelope, heldPeak = limiter->heldPeak;
+    const int writeIndex = limiter->writeIndex, holdCounter = limiter->holdCounter;
+
+    limiter->setSampleRate (96000.0f);
+
+    EXPECT_EQ (limiter->lookaheadSamples, 220);
+    EXPECT_EQ (limiter->sampleRate, 44100.0f);
+    EXPECT_EQ (limiter->attackEnvelope.getSampleRate(), 96000.0f);
+    EXPECT_NEAR (limiter->attackEnvelope.coefficient, std::pow (0.01, 1000.0 / (5.0 * 96000.0)), 1.0e-6);
+    EXPECT_NEAR (limiter->releaseEnvelope.coefficient, std::pow (0.01, 1000.0 / (500.0 * 96000.0)), 1.0e-6);
+    EXPECT_EQ (limiter->envelope, envelope);
+    EXPECT_EQ (limiter->heldPeak, heldPeak);
+    EXPECT_EQ (limiter->writeIndex, writeIndex);
+    EXPECT_EQ (limiter->holdCounter, holdCounter);
+
+    // The ring still holds the last 220 input samples: they come out next.
+    Stereo silence { std::vector<float> (220, 0.0f), std::vector<float> (220, 0.0f) };
+    const auto out = runLimiter (*limiter, silence, 220);
+    for (size_t i = 0; i < 220; ++i)
+    {
+        const float gain = out.left[i] / input.left[780 + i];
+        ASSERT_TRUE (gain > 0.0f && gain <= 1.0f) << "sample " << i;
+        ASSERT_NEAR (out.right[i] / input.right[780 + i], gain, 1.0e-5f) << "sample " << i;
+    }
+}
+
+TEST (Limiter2, EnvelopeCoefficients)
+{
+    struct Row { float rate, ms; };
+    for (const auto& row : { Row { 44100.0f, 5.0f }, Row { 44100.0f, 500.0f }, Row { 48000.0f, 10.0f },
+                             Row { 96000.0f, 1.0f }, Row { 22050.0f, 30.0f } })
+    {
+        Limiter2::FastEnvelope envelope (44100.0f, 1.0f);
+        envelope.setTimeMs (row.ms);
+        envelope.setSampleRate (row.rate);
+        EXPECT_EQ (envelope.getTimeMs(), row.ms);
+        EXPECT_EQ (envelope.getSampleRate(), row.rate);
+        EXPECT_NEAR (envelope.coefficient, std::pow (0.01, 1000.0 / ((double) row.ms * row.rate)), 2.0e-6)
+            << row.ms << " ms at " << row.rate << " Hz";
+    }
+
+    auto band = makeBandLimiter (44100.0f);
+    EXPECT_EQ (band->attackEnvelope.getTimeMs(), 5.0f);
+    EXPECT_NEAR (band->attackEnvelope.coefficient, 0.97933f, 1.0e-5f);
+
+    // A zero time follows at once instead of freezing or diverging.
+    Limiter2::FastEnvelope instant (44100.0f, 0.0f);
+    EXPECT_EQ (instant.coefficient, 0.0f);
+}
+
+TEST (Limiter2, MaxBlockSizeGrowsOnlyAbove512)
+{
+    auto limiter = makeBandLimiter (44100.0f);
+    runLimiter (*limiter, noise (512, 2.0f, 8), 512);
+    ASSERT_NE (limiter->peakBuffer.getMagnitude (0, 512), 0.0f);
+
+    for (int n : { 512, 256 })
+    {
+        limiter->setMaxBlockSize (n);
+        EXPECT_EQ (limiter->gainBuffer.getNumSamples(), 512);
+        EXPECT_NE (limiter->peakBuffer.getMagnitude (0, 512), 0.0f) << "left alone";
+    }
+
+    limiter->setMaxBlockSize (1024);
+    for (auto* buffer : { &limiter->peakBuffer, &limiter->gainBuffer, &limiter->inputCopy, &limiter->magnitudeBuffer })
+    {
+        EXPECT_EQ (buffer->getNumSamples(), 1024);
+        EXPECT_EQ (buffer->getMagnitude (0, 1024), 0.0f);
+    }
+    EXPECT_EQ (limiter->inputCopy.getNumChannels(), 2);
+    EXPECT_EQ (limiter->ring.getNumSamples(), 1024);
+}
+
+// A block longer than the work buffers, with no size announced, is taken in pieces: same result
+// as short blocks, nothing written past the buffers.
+TEST (Limiter2, UnannouncedLongBlockMatchesShortBlocks)
+{
+    auto whole = makeMasterLimiter (44100.0f);
+    auto pieces = makeMasterLimiter (44100.0f);
+    const auto input = noise (5000, 3.0f, 4);
+
+    const auto a = runLimiter (*whole, input, 5000);
+    const auto b = runLimiter (*pieces, input, 100);
+    EXPECT_EQ (a.left, b.left);
+    EXPECT_EQ (a.right, b.right);
+    EXPECT_EQ (whole->gainBuffer.getNumSamples(), 512);
+}
+} // namespace
+
+namespace
+{
+// Any block length, including ones never announced, with the threshold moving between blocks as
+// the band strip moves it: finite output, no subnormals, and bounded (a raised threshold may lift
+// the gain above 1 only until the attack catches up).
+TEST (Limiter2, AnyBlockLengthAndThresholdStaysClean)
+{
+    for (float rate : { 44100.0f, 48000.0f, 96000.0f })
+    {
+        auto limiter = makeBandLimiter (44100.0f);
+        limiter->setSampleRate (rate);
+        juce::Random random (23);
+
+        for (int n : { 0, 1, 63, 512, 513, 4096, 7 })
+        {
+            auto signal = noise (std::max (n, 1), 3.0f, n);
+            for (int block = 0; block < 4; ++block)
+            {
+                const double db = -12.0 + 24.0 * random.nextDouble();
+                limiter->thresholdDb = (float) db;
+                limiter->thresholdGain = (float) std::pow (10.0, db * 0.05);
+                limiter->process (signal.left.data(), signal.right.data(), n);
+
+                for (int i = 0; i < n; ++i)
+                    for (float x : { signal.left[(size_t) i], signal.right[(size_t) i] })
+                    {
+                        const int kind = std::fpclassify (x);
+                        ASSERT_TRUE (kind == FP_NORMAL || kind == FP_ZERO) << rate << " Hz, " << n << " samples";
+                        ASSERT_LT (std::abs (x), 3.0f * 4.0f);
+                    }
+            }
+        }
+    }
+}
+} // namespace
