@@ -61,26 +61,31 @@ void PeakingBand::process (float* left, float* right, int numSamples) noexcept
     else if (coefficientsDirty)
         updateCoefficients (frequencyRamp.getTargetValue());
 
-    float* channels[2] = { left, right };
+    // Left and right are independent chains: one loop over both lets them overlap.
+    float l1 = ic1eq[0], l2 = ic2eq[0], r1 = ic1eq[1], r2 = ic2eq[1];
 
-    for (int ch = 0; ch < 2; ++ch)
+    // Locals, so the stores to the channels cannot force the coefficients to be re-read.
+    const float c1 = a1, c2 = a2, c3 = a3, mix = m1;
+
+    const auto tick = [=] (float x, float& s1, float& s2) noexcept {
+        const float d = x - s2;
+        const float bp = c1 * s1 + c2 * d;
+        const float lp = s2 + c2 * s1 + c3 * d;
+        s1 = 2.0f * bp - s1 + kDenormalGuard;
+        s2 = 2.0f * lp - s2 + kDenormalGuard;
+        return x + mix * bp;
+    };
+
+    for (int i = 0; i < numSamples; ++i)
     {
-        float* x = channels[ch];
-        float s1 = ic1eq[ch], s2 = ic2eq[ch];
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float d = x[i] - s2;
-            const float bp = a1 * s1 + a2 * d;
-            const float lp = s2 + a2 * s1 + a3 * d;
-            s1 = 2.0f * bp - s1 + kDenormalGuard;
-            s2 = 2.0f * lp - s2 + kDenormalGuard;
-            x[i] = x[i] + m1 * bp;
-        }
-
-        ic1eq[ch] = s1;
-        ic2eq[ch] = s2;
+        left[i] = tick (left[i], l1, l2);
+        right[i] = tick (right[i], r1, r2);
     }
+
+    ic1eq[0] = l1;
+    ic2eq[0] = l2;
+    ic1eq[1] = r1;
+    ic2eq[1] = r2;
 }
 
 //==============================================================================

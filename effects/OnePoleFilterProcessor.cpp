@@ -135,13 +135,21 @@ void OnePoleFilterProcessor::process (juce::AudioBuffer<float>& buffer, juce::Mi
         lowPassRight.setCutoff (c);
     }
 
+    // Each channel runs high-pass then low-pass; the channels share one loop so that their
+    // independent chains overlap, and the filters work on local copies so that the stores to
+    // the channels cannot force their states back to memory.
     auto* left = buffer.getWritePointer (0);
-    highPassLeft.processHighPass (left, n);
-    lowPassLeft.processLowPass (left, n);
-
     auto* right = buffer.getWritePointer (1);
-    highPassRight.processHighPass (right, n);
-    lowPassRight.processLowPass (right, n);
+    auto hpL = highPassLeft, lpL = lowPassLeft, hpR = highPassRight, lpR = lowPassRight;
+    for (int i = 0; i < n; ++i)
+    {
+        left[i] = lpL.processLowPass (hpL.processHighPass (left[i]));
+        right[i] = lpR.processLowPass (hpR.processHighPass (right[i]));
+    }
+    highPassLeft.state = hpL.state;
+    lowPassLeft.state = lpL.state;
+    highPassRight.state = hpR.state;
+    lowPassRight.state = lpR.state;
 
     applyGain (buffer, n, gain.getNextValue());
     applyGain (buffer, n, outputLevel.getNextValue());
