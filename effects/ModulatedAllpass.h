@@ -18,7 +18,9 @@ public:
         excursion = excursionSeconds;
         centreTime = time - excursion;
         length = (int) (time * sampleRate);
-        ring.allocate (length);
+        // One slot more than the length: a tap reads its sample and the one before, so the
+        // longest swing (the full length) needs length + 1 slots of history.
+        ring.allocate (length + 1);
         reader = {};
         updateCountdown = 0;
         lfo.reset (rate);
@@ -42,7 +44,7 @@ public:
         return y - coefficient * w;
     }
 
-    int getLength() const noexcept { return ring.getLineLength(); }
+    int getLength() const noexcept { return length; }
 
 private:
     float sampleRate = 44100.0f;

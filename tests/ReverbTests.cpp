@@ -1,5 +1,6 @@
 #include "EffectHarness.h"
 #include "KuReverbProcessor.h"
+#include "ModulatedAllpass.h"
 #include "PreDelayLine.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +261,33 @@ TEST (Reverb, FreshPreDelayPassesAnImpulseOneSampleLateAndNothingElse)
 
     for (size_t i = 0; i < x.size(); ++i)
         ASSERT_NEAR (x[i], i == 11 ? 1.0f : 0.0f, 1.0e-6f) << "sample " << i;
+}
+
+TEST (Reverb, ModulatedAllpassSwingsFromItsLengthDownBy32Samples)
+{
+    // At 1 kHz the 0.1 Hz sweep takes 10000 samples; with g = 0 the output is the tap itself.
+    // An impulse every 250 samples shows the delay: its peak lands on the whole delay or one after.
+    ModulatedAllpass allpass;
+    allpass.resize (0.1f, 0.0f, 0.016f, 1000.0f);
+
+    int shortest = 1000, longest = 0;
+    for (int start = 0; start < 12000; start += 250)
+    {
+        int peakAt = 0;
+        float peak = 0.0f;
+        for (int i = 0; i < 250; ++i)
+        {
+            const float y = std::abs (allpass.process (i == 0 ? 1.0f : 0.0f));
+            if (y > peak)
+                peak = y, peakAt = i;
+        }
+        if (start >= 250) // the first impulse meets an empty ring, which is fine, but skip it
+            shortest = std::min (shortest, peakAt), longest = std::max (longest, peakAt);
+    }
+
+    EXPECT_EQ (longest, 100);
+    EXPECT_LE (shortest, 69);
+    EXPECT_GE (shortest, 68);
 }
 
 TEST (Reverb, LinesFollowTheSampleRate)
