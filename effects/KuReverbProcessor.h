@@ -7,6 +7,7 @@
 
 // Effect type 4 ("Reverb"): plate-style reverb added to the untouched dry signal.
 // Knob 1 pre-delay, knob 2 decay, knob 3 damping, knob 4 mix; knob 5 and the buttons do nothing.
+// Every call, setParameter included, comes from the slot on the audio thread, so nothing is shared.
 class KuReverbProcessor : public KuFxProcessorBase
 {
 public:
