@@ -35,7 +35,7 @@ struct KuWetGain
 inline void addWet (float* samples, const float* wet, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
-        samples[i] += std::abs (wet[i]) < 1.0e-30f ? 0.0f : wet[i];
+        samples[i] += std::abs (wet[i]) < 1.0e-20f ? 0.0f : wet[i];
 }
 
 // Output stage of the gated delays: optional tone low-pass, make-up gain and the wet x pan gain

@@ -2,7 +2,9 @@
 // and a reset that leaves nothing of the old audio.
 #include "DelayTestSupport.h"
 #include "KuEnvDelayProcessor.h"
+#include "KuMTapDelayProcessor.h"
 #include "KuPingPongDelayProcessor.h"
+#include "KuReverseDelayProcessor.h"
 #include "KuSimpleDelayProcessor.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,12 @@ std::vector<DelayKind> delayKinds()
         { "PingPong", [] { return std::make_unique<KuPingPongDelayProcessor>(); },
           [] (KuFxProcessorBase& e) -> KuDelayTimeState& { return as<KuPingPongDelayProcessor> (e).engine->time; },
           0.77f, { { 0, 0.3f }, { 2, 1.0f }, { 4, 1.0f } } },
+        { "Reverse", [] { return std::make_unique<KuReverseDelayProcessor>(); },
+          [] (KuFxProcessorBase& e) -> KuDelayTimeState& { return as<KuReverseDelayProcessor> (e).leftChannel.time; },
+          0.83f, { { 0, 0.3f }, { 1, 1.0f }, { 4, 1.0f } } },
+        { "MultiTap", [] { return std::make_unique<KuMTapDelayProcessor>(); },
+          [] (KuFxProcessorBase& e) -> KuDelayTimeState& { return as<KuMTapDelayProcessor> (e).engine->time; },
+          0.77f, { { 0, 0.3f }, { 1, 1.0f }, { 2, 1.0f }, { 4, 1.0f } } },
     };
 }
 
