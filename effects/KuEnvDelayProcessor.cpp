@@ -1,5 +1,6 @@
 #include "KuEnvDelayProcessor.h"
 
+#include "KuDelayChannelPair.h"
 #include "KuDspMath.h"
 
 EnvDelayChannel::EnvDelayChannel (bool isLeftChannel, float rate)
@@ -105,18 +106,7 @@ void KuEnvDelayProcessor::initialise()
 void KuEnvDelayProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
 {
     if (leftChannel != nullptr)
-    {
-        const float rate = newSampleRate > 0.0 ? (float) newSampleRate : 44100.0f;
-        if (rate != sampleRate)
-        {
-            sampleRate = rate;
-            leftChannel->setSampleRate (rate);
-            rightChannel->setSampleRate (rate);
-        }
-
-        prepareWorkBuffers (blockSize, newBlockSize, { &leftChannel->workBuffer, &leftChannel->timeBuffer,
-                                                       &rightChannel->workBuffer, &rightChannel->timeBuffer });
-    }
+        prepareDelayChannels (*this, *leftChannel, *rightChannel, newSampleRate, newBlockSize);
 
     setPlayConfigDetails (2, 2, newSampleRate, newBlockSize);
 }
@@ -144,14 +134,7 @@ void KuEnvDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiB
     if (leftChannel == nullptr)
         return;
 
-    if (followHostTempo (*this))
-    {
-        leftChannel->time.setTempo (tempo);
-        rightChannel->time.setTempo (tempo);
-    }
-
-    growWorkBuffers (blockSize, numSamples, { &leftChannel->workBuffer, &leftChannel->timeBuffer,
-                                              &rightChannel->workBuffer, &rightChannel->timeBuffer });
+    beginDelayChannelsBlock (*this, *leftChannel, *rightChannel, numSamples);
 
     // The louder channel's level over this block's samples only: the buffer is often longer than
     // the block and its tail holds stale audio. Taken before either channel writes its output.

@@ -1,5 +1,6 @@
 #include "KuReverseDelayProcessor.h"
 
+#include "KuDelayChannelPair.h"
 #include "KuDspMath.h"
 
 #include <cmath>
@@ -185,16 +186,7 @@ void KuReverseDelayProcessor::initialise()
 
 void KuReverseDelayProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
 {
-    const float rate = newSampleRate > 0.0 ? (float) newSampleRate : 44100.0f;
-    if (rate != sampleRate)
-    {
-        sampleRate = rate;
-        leftChannel.setSampleRate (rate);
-        rightChannel.setSampleRate (rate);
-    }
-
-    prepareWorkBuffers (blockSize, newBlockSize, { &leftChannel.workBuffer, &leftChannel.timeBuffer,
-                                                   &rightChannel.workBuffer, &rightChannel.timeBuffer });
+    prepareDelayChannels (*this, leftChannel, rightChannel, newSampleRate, newBlockSize);
     setPlayConfigDetails (2, 2, newSampleRate, newBlockSize);
 }
 
@@ -241,14 +233,7 @@ void KuReverseDelayProcessor::setParameter (int index, float v)
 
 void KuReverseDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
 {
-    if (followHostTempo (*this))
-    {
-        leftChannel.time.setTempo (tempo);
-        rightChannel.time.setTempo (tempo);
-    }
-
-    growWorkBuffers (blockSize, numSamples, { &leftChannel.workBuffer, &leftChannel.timeBuffer,
-                                              &rightChannel.workBuffer, &rightChannel.timeBuffer });
+    beginDelayChannelsBlock (*this, leftChannel, rightChannel, numSamples);
 
     leftChannel.process (buffer.getWritePointer (0), numSamples);
     rightChannel.process (buffer.getWritePointer (1), numSamples);

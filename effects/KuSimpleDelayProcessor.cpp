@@ -1,5 +1,6 @@
 #include "KuSimpleDelayProcessor.h"
 
+#include "KuDelayChannelPair.h"
 #include "KuDspMath.h"
 
 SimpleDelayChannel::SimpleDelayChannel (bool isLeftChannel, float rate)
@@ -110,18 +111,7 @@ void KuSimpleDelayProcessor::initialise()
 void KuSimpleDelayProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
 {
     if (leftChannel != nullptr)
-    {
-        const float rate = newSampleRate > 0.0 ? (float) newSampleRate : 44100.0f;
-        if (rate != sampleRate)
-        {
-            sampleRate = rate;
-            leftChannel->setSampleRate (rate);
-            rightChannel->setSampleRate (rate);
-        }
-
-        prepareWorkBuffers (blockSize, newBlockSize, { &leftChannel->workBuffer, &leftChannel->timeBuffer,
-                                                       &rightChannel->workBuffer, &rightChannel->timeBuffer });
-    }
+        prepareDelayChannels (*this, *leftChannel, *rightChannel, newSampleRate, newBlockSize);
 
     setPlayConfigDetails (2, 2, newSampleRate, newBlockSize);
 }
@@ -149,14 +139,7 @@ void KuSimpleDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::Mi
     if (leftChannel == nullptr)
         return;
 
-    if (followHostTempo (*this))
-    {
-        leftChannel->time.setTempo (tempo);
-        rightChannel->time.setTempo (tempo);
-    }
-
-    growWorkBuffers (blockSize, numSamples, { &leftChannel->workBuffer, &leftChannel->timeBuffer,
-                                              &rightChannel->workBuffer, &rightChannel->timeBuffer });
+    beginDelayChannelsBlock (*this, *leftChannel, *rightChannel, numSamples);
 
     leftChannel->process (buffer.getWritePointer (0), numSamples);
     rightChannel->process (buffer.getWritePointer (1), numSamples);
