@@ -42,9 +42,16 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void timerCallback (int timerID) override;
 
-    // Hands a band's slot-order value (read as by atoi) to the engine.
+    // The whole state as one "KUTRESKFREE" element: host chunk and preset files alike.
+    void writeStateToXml (juce::XmlElement& state);
+    juce::XmlElement createStateXml();
+    void setStateFromXml (const juce::XmlElement* state);
+
+    // Hands a band's slot-order code to the engine; anything but a permutation of 1..5 is 12345.
     void applySlotOrder (int band);
+    static int sanitiseSlotOrder (int code);
 
     // The delay the band limiters always add, plus the master limiter's while it is on.
     int computeLatencySamples() const;
@@ -54,12 +61,22 @@ public:
     juce::Value isLoadingPreset { juce::var (false) };
     juce::CriticalSection engineLock;
 
-    // Bumped by every parameter change, from any thread, without locking or allocating.
-    std::atomic<std::uint32_t> parameterChangeStamp { 0 };
-
 private:
+    // Restarts the undo-grouping timer for changes that arrived off the message thread: they
+    // only raise a flag (no lock, no allocation), which this message-thread timer picks up.
+    struct UndoGroupingWatcher : juce::Timer
+    {
+        explicit UndoGroupingWatcher (Kutresk_freeAudioProcessor& p) : owner (p) {}
+        void timerCallback() override;
+        Kutresk_freeAudioProcessor& owner;
+    };
+
     void handleAsyncUpdate() override;
     void updateLatency();
+    void resendSlotParameters();
+
+    std::atomic<bool> undoRestartPending { false };
+    UndoGroupingWatcher undoGroupingWatcher { *this };
 
     std::atomic<bool> masterLimitOn { false };
 
