@@ -148,7 +148,17 @@ void Kutresk_freeAudioProcessor::getStateInformation (juce::MemoryBlock& destDat
 {
     juce::XmlElement state ("KUTRESKFREE");
     writeStateToXml (state);
-    copyXmlToBinary (state, destData);
+
+    // JUCE's binary XML form, with the element on one line and no XML declaration.
+    const auto text = state.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    const auto length = text.getNumBytesAsUTF8();
+    destData.setSize (length + 9);
+    auto* bytes = static_cast<char*> (destData.getData());
+    const auto magic = juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0x21324356);
+    const auto size = juce::ByteOrder::swapIfBigEndian ((juce::uint32) length);
+    std::memcpy (bytes, &magic, 4);
+    std::memcpy (bytes + 4, &size, 4);
+    text.copyToUTF8 (bytes + 8, length + 1);
 }
 
 void Kutresk_freeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -337,6 +347,9 @@ void Kutresk_freeAudioProcessor::timerCallback (int timerID)
             isLoadingPreset = false;
             break;
         case 1:
+            // The parameter state writes its tree on its own timer; flush it first so the burst
+            // lands in the transaction it belongs to.
+            valueTreeState->copyState();
             undoManager->beginNewTransaction();
             stopTimer (1);
             break;

@@ -114,12 +114,13 @@ TEST (UndoGrouping, ABurstIsOneStepAndALaterBurstAnother)
     TestProcessor p;
     auto& undo = *p->undoManager;
 
+    // No messages run between the changes of a burst, so no boundary can fall inside it.
     p.set ("lowband_input", 0.1f);
-    pumpMessages (10);
     p.set ("lowband_input", 0.2f);
-    pumpMessages (10);
     p.set ("midband_pan", 0.9f);
+    EXPECT_TRUE (p->isTimerRunning (1));
     pumpMessages (200);
+    EXPECT_FALSE (p->isTimerRunning (1));
 
     p.set ("highband_output", 0.3f);
     pumpMessages (200);

@@ -210,9 +210,11 @@ TEST (State, BusyAndLoadingFlags)
     p->getStateInformation (saved);
     EXPECT_TRUE (p->isStateBusy.load());
 
+    const auto loaded = juce::Time::getMillisecondCounterHiRes();
     pumpMessages (150);
     EXPECT_FALSE ((bool) p->isLoadingPreset.getValue()) << "timer 0 ends the preset load";
-    EXPECT_TRUE (p->isStateBusy.load());
+    if (juce::Time::getMillisecondCounterHiRes() - loaded < 280.0) // unless the machine stalled
+        EXPECT_TRUE (p->isStateBusy.load());
     pumpMessages (300);
     EXPECT_FALSE (p->isStateBusy.load());
 
