@@ -1,39 +1,143 @@
 #include "Kutresk_freeAudioProcessor.h"
 
-Kutresk_freeAudioProcessor::Kutresk_freeAudioProcessor()
+#include "KuTRESK_BandSignalProcessor.h"
+#include "KuTRESK_EngineMain.h"
+#include "Limiter2.h"
+#include "Kutresk_freeAudioProcessorEditor.h"
+
+#include <charconv>
+
+namespace
+{
+std::unique_ptr<juce::AudioProcessorValueTreeState::Parameter> makeParameter (const ParameterTable& table, int i)
+{
+    using Attributes = juce::AudioProcessorValueTreeStateParameterAttributes;
+    return std::make_unique<juce::AudioProcessorValueTreeState::Parameter> (
+        juce::ParameterID { table.ids[i], 1 },
+        table.names[i],
+        table.ranges[i],
+        table.defaults[i],
+        Attributes().withLabel (table.names[i])
+                    .withMeta (false)
+                    .withAutomatable (true)
+                    .withDiscrete (false)
+                    .withCategory (juce::AudioProcessorParameter::genericParameter));
+}
+// Locale-independent general notation with 20 significant digits: a float reads back exactly.
+juce::String realToText (double value)
+{
+    char text[48];
+    const auto result = std::to_chars (text, text + sizeof (text), value, std::chars_format::general, 20);
+    return juce::String (text, (size_t) (result.ptr - text));
+}
+
+bool isSlotOrderPermutation (int code)
+{
+    if (code < 12345 || code > 54321)
+        return false;
+    int seen = 0;
+    for (int i = 0; i < 5; ++i, code /= 10)
+    {
+        const int digit = code % 10;
+        if (digit < 1 || digit > 5 || (seen & (1 << digit)) != 0)
+            return false;
+        seen |= 1 << digit;
+    }
+    return true;
+}
+
+const char* const slotOrderAttributes[3] = { "lowband_slotorder", "midband_slotorder", "highband_slotorder" };
+} // namespace
+
+Kutresk_freeAudioProcessor::Kutresk_freeAudioProcessor() : Kutresk_freeAudioProcessor (juce::File()) {}
+
+Kutresk_freeAudioProcessor::Kutresk_freeAudioProcessor (juce::File settingsRoot)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      KuTRESK_AudioProcessorStates (std::move (settingsRoot))
 {
+    engine = std::make_unique<KuTRESK_EngineMain>();
+
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        layout.add (makeParameter (*parameterTable, i));
+
+    valueTreeState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, undoManager.get(),
+                                                                           juce::Identifier ("KU-TRESK"),
+                                                                           std::move (layout));
+
+    // Every default reaches the engine, in table order, before the first block.
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    {
+        const auto& id = parameterTable->ids[i];
+        valueTreeState->addParameterListener (id, this);
+        paramIDs.add (id);
+        parameterChanged (id, parameterTable->defaults[i]);
+    }
+
+    buildSnapshotTree();
+    loadSettings();
+
+    stopTimer (0);
+    stopTimer (1);
+    stopTimer (2);
+    undoRestartPending = false;
+    playHeadPassed = false;
+
+    setLatencySamples (computeLatencySamples());
+    undoGroupingWatcher.startTimer (10);
 }
 
-Kutresk_freeAudioProcessor::~Kutresk_freeAudioProcessor() = default;
+Kutresk_freeAudioProcessor::~Kutresk_freeAudioProcessor()
+{
+    undoGroupingWatcher.stopTimer();
+    cancelPendingUpdate();
+    stopTimer (0);
+    stopTimer (1);
+    stopTimer (2);
 
-void Kutresk_freeAudioProcessor::prepareToPlay (double, int) {}
+    for (const auto& id : paramIDs)
+        valueTreeState->removeParameterListener (id, this);
+
+    engine.reset();
+    valueTreeState.reset();
+}
+
+const juce::String Kutresk_freeAudioProcessor::getName() const { return "KU-TRESK_free"; }
+
+void Kutresk_freeAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    engine->prepareToPlay (sampleRate, maximumExpectedSamplesPerBlock);
+    updateLatency();
+}
+
 void Kutresk_freeAudioProcessor::releaseResources() {}
 
-bool Kutresk_freeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
-{
-    return layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo()
-        && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
-}
-
-void Kutresk_freeAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+void Kutresk_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
+
+    if (! playHeadPassed)
+    {
+        playHeadPassed = true;
+        engine->setPlayHead (getPlayHead());
+    }
+
+    const juce::ScopedLock lock (engineLock);
+    engine->processBlockChain (buffer, midi, buffer.getNumSamples());
 }
+
+double Kutresk_freeAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool Kutresk_freeAudioProcessor::acceptsMidi() const { return true; }
+bool Kutresk_freeAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* Kutresk_freeAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new Kutresk_freeAudioProcessorEditor (*this);
 }
 
 bool Kutresk_freeAudioProcessor::hasEditor() const { return true; }
-const juce::String Kutresk_freeAudioProcessor::getName() const { return "KU-TRESK_free"; }
-bool Kutresk_freeAudioProcessor::acceptsMidi() const { return true; }
-bool Kutresk_freeAudioProcessor::producesMidi() const { return false; }
-bool Kutresk_freeAudioProcessor::isMidiEffect() const { return false; }
-double Kutresk_freeAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 int Kutresk_freeAudioProcessor::getNumPrograms() { return 1; }
 int Kutresk_freeAudioProcessor::getCurrentProgram() { return 0; }
 void Kutresk_freeAudioProcessor::setCurrentProgram (int) {}
@@ -42,11 +146,261 @@ void Kutresk_freeAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void Kutresk_freeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::XmlElement xml ("KUTRESKFREE");
-    copyXmlToBinary (xml, destData);
+    juce::XmlElement state ("KUTRESKFREE");
+    writeStateToXml (state);
+
+    // JUCE's binary XML form, with the element on one line and no XML declaration.
+    const auto text = state.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    const auto length = text.getNumBytesAsUTF8();
+    destData.setSize (length + 9);
+    auto* bytes = static_cast<char*> (destData.getData());
+    const auto magic = juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0x21324356);
+    const auto size = juce::ByteOrder::swapIfBigEndian ((juce::uint32) length);
+    std::memcpy (bytes, &magic, 4);
+    std::memcpy (bytes + 4, &size, 4);
+    text.copyToUTF8 (bytes + 8, length + 1);
 }
 
 void Kutresk_freeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    juce::ignoreUnused (getXmlFromBinary (data, sizeInBytes));
+    if (data == nullptr || sizeInBytes <= 8)
+        return;
+    if (auto state = getXmlFromBinary (data, sizeInBytes))
+        setStateFromXml (state.get());
 }
+
+void Kutresk_freeAudioProcessor::writeStateToXml (juce::XmlElement& state)
+{
+    const juce::ScopedLock lock (stateLock);
+
+    // A save inside the 300 ms after a load must not end the load's busy period.
+    const bool wasBusy = isStateBusy.exchange (true);
+
+    state.setAttribute ("pluginVersion", versionString.removeCharacters (".").getIntValue());
+    state.setAttribute ("presetName", presetName.toString());
+
+    for (int i = 0; i < paramIDs.size(); ++i)
+        state.setAttribute (paramIDs[i], realToText ((double) getNormalisedValue (i)));
+
+    for (int band = 0; band < 3; ++band)
+        state.setAttribute (slotOrderAttributes[band], slotOrderValues[band].toString().getIntValue());
+
+    state.setAttribute ("snapshot_index", snapshotIndex.toString().getIntValue());
+
+    if (snapshots.isValid())
+    {
+        auto tree = std::make_unique<juce::XmlElement> (snapshots.getType());
+        for (const auto& child : snapshots)
+        {
+            auto* childXml = tree->createNewChildElement (child.getType().toString());
+            for (int p = 0; p < child.getNumProperties(); ++p)
+            {
+                const auto name = child.getPropertyName (p);
+                const auto& value = child[name];
+                childXml->setAttribute (name, value.isDouble() ? realToText ((double) value) : value.toString());
+            }
+        }
+        state.addChildElement (tree.release());
+    }
+
+    isStateBusy = wasBusy;
+}
+
+juce::XmlElement Kutresk_freeAudioProcessor::createStateXml()
+{
+    juce::XmlElement state ("KUTRESKFREE");
+    writeStateToXml (state);
+    return state;
+}
+
+void Kutresk_freeAudioProcessor::setStateFromXml (const juce::XmlElement* state)
+{
+    const juce::ScopedLock lock (stateLock);
+    isStateBusy = true;
+
+    if (state == nullptr || ! state->hasTagName ("KUTRESKFREE"))
+    {
+        // A rejected document ends the preset load the editor started.
+        isLoadingPreset = false;
+        startTimer (2, 300);
+        return;
+    }
+
+    presetName = state->getStringAttribute ("presetName");
+
+    const auto versionText = state->getStringAttribute ("pluginVersion");
+    int version = versionText.getIntValue();
+    if (version >= 1 && version <= 999 && versionText.trimStart().startsWithChar ('1'))
+        do
+            version *= 10;
+        while (version < 1000);
+
+    snapshotIndex = state->getStringAttribute ("snapshot_index").getIntValue() != 0 ? 1 : 0;
+
+    // Only a complete snapshot tree is taken; anything else is rebuilt from the loaded values.
+    bool snapshotTreeTaken = false;
+    if (auto* first = state->getFirstChildElement())
+    {
+        if (first->hasTagName ("snapshot") && first->getChildByName ("snap_a") != nullptr
+            && first->getChildByName ("snap_b") != nullptr)
+        {
+            snapshots = juce::ValueTree::fromXml (*first);
+            snapshotTreeTaken = snapshots.isValid();
+        }
+    }
+
+    for (int i = 0; i < paramIDs.size(); ++i)
+    {
+        const auto& id = paramIDs[i];
+        if (! state->hasAttribute (id))
+        {
+            setParameterByIndex (*valueTreeState, paramIDs, i, 0.0f);
+            continue;
+        }
+
+        const auto text = state->getStringAttribute (id);
+        if (const auto value = readNumber (text))
+            setParameterByIndex (*valueTreeState, paramIDs, i, (float) juce::jlimit (0.0, 1.0, *value));
+        else if (! text.containsIgnoreCase ("nan") && ! text.containsIgnoreCase ("inf"))
+            setParameterByIndex (*valueTreeState, paramIDs, i, 0.0f); // no number at all reads 0
+    }
+
+    // States before 1051 stored the overdrive's output knob at 0 meaning full level.
+    if (version <= 1050)
+    {
+        for (int typeIndex : { 8, 27, 46 })
+        {
+            const int knob5 = typeIndex + 6;
+            const float type = getNormalisedValue (typeIndex);
+            if (getNormalisedValue (knob5) == 0.0f && type > 0.6071f && type < 0.6072f)
+                setParameterByIndex (*valueTreeState, paramIDs, knob5, 1.0f);
+        }
+    }
+
+    if (! snapshotTreeTaken)
+    {
+        buildSnapshotTree();
+        storeLiveValues ("snap_a");
+        storeLiveValues ("snap_b");
+    }
+
+    for (int band = 0; band < 3; ++band)
+    {
+        const int code = state->hasAttribute (slotOrderAttributes[band])
+                             ? sanitiseSlotOrder (state->getStringAttribute (slotOrderAttributes[band]).getIntValue())
+                             : 12345;
+        slotOrderValues[band] = code;
+        engine->setBandSlotOrder (band, code);
+    }
+
+    startTimer (0, 80);
+    startTimer (2, 300);
+}
+
+int Kutresk_freeAudioProcessor::sanitiseSlotOrder (int code)
+{
+    return isSlotOrderPermutation (code) ? code : 12345;
+}
+
+bool Kutresk_freeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.getMainInputChannels() == 2 && layouts.getMainOutputChannels() == 2;
+}
+
+void Kutresk_freeAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    engine->parameterChanged (parameterID, newValue);
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        startTimer (1, 50);
+    else
+        undoRestartPending.store (true, std::memory_order_relaxed);
+
+    if (parameterID == "master_limit")
+    {
+        const bool on = newValue > 0.0f;
+        if (masterLimitOn.exchange (on) != on)
+        {
+            // Latency changes are reported from the message thread only.
+            if (juce::MessageManager::existsAndIsCurrentThread())
+                updateLatency();
+            else
+                triggerAsyncUpdate();
+        }
+    }
+}
+
+void Kutresk_freeAudioProcessor::applySlotOrder (int band)
+{
+    if (band < 0 || band > 2)
+        return;
+    engine->setBandSlotOrder (band, sanitiseSlotOrder (slotOrderValues[band].toString().getIntValue()));
+}
+
+void Kutresk_freeAudioProcessor::timerCallback (int timerID)
+{
+    switch (timerID)
+    {
+        case 0:
+            stopTimer (0);
+            resendSlotParameters();
+            isLoadingPreset = false;
+            break;
+        case 1:
+            // The parameter state writes its tree on its own timer; flush it first so the burst
+            // lands in the transaction it belongs to.
+            valueTreeState->copyState();
+            undoManager->beginNewTransaction();
+            stopTimer (1);
+            break;
+        case 2:
+            isStateBusy = false;
+            stopTimer (2);
+            break;
+        default:
+            break;
+    }
+}
+
+void Kutresk_freeAudioProcessor::resendSlotParameters()
+{
+    for (int typeIndex : { 8, 27, 46 })
+    {
+        if (getNormalisedValue (typeIndex) == 0.0f)
+            continue;
+
+        auto send = [this] (int i) { parameterChanged (paramIDs[i], getNormalisedValue (i)); };
+
+        for (int k = 0; k <= 4; ++k)
+        {
+            send (typeIndex + 1 + k);
+            send (typeIndex + 2 + k);
+            if (k <= 3)
+                send (typeIndex + 7 + k);
+        }
+    }
+}
+
+void Kutresk_freeAudioProcessor::UndoGroupingWatcher::timerCallback()
+{
+    if (owner.undoRestartPending.exchange (false, std::memory_order_relaxed))
+        owner.startTimer (1, 50);
+}
+
+int Kutresk_freeAudioProcessor::computeLatencySamples() const
+{
+    // Both limiters keep the look-ahead they were built with, whatever the rate.
+    int latency = engine->bands[0]->limiter->lookaheadSamples;
+    if (masterLimitOn.load())
+        latency += engine->masterLimiter->lookaheadSamples;
+    return latency;
+}
+
+void Kutresk_freeAudioProcessor::updateLatency()
+{
+    const int latency = computeLatencySamples();
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+}
+
+void Kutresk_freeAudioProcessor::handleAsyncUpdate() { updateLatency(); }

@@ -1,37 +1,84 @@
 #pragma once
 
+#include "KuParamBase.h"
+#include "ZerodeRettingState.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// The host-facing processor.
-class Kutresk_freeAudioProcessor : public juce::AudioProcessor
+#include <atomic>
+#include <memory>
+
+class KuTRESK_EngineMain;
+
+// The host-facing processor: owns the band engine, the 65 parameters with their undo manager,
+// the A/B snapshots, the shared values the editor binds to, and the settings.
+class Kutresk_freeAudioProcessor : public juce::AudioProcessor,
+                                   public KuParamBase,
+                                   public KuTRESK_AudioProcessorStates,
+                                   private juce::AsyncUpdater
 {
 public:
     Kutresk_freeAudioProcessor();
+    // settingsRoot replaces the per-user application-data folder of the settings file (tests).
+    explicit Kutresk_freeAudioProcessor (juce::File settingsRoot);
     ~Kutresk_freeAudioProcessor() override;
 
-    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
-    void releaseResources() override;
-    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-
-    juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override;
-
     const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
-    bool isMidiEffect() const override;
-    double getTailLengthSeconds() const override;
-
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
-
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void timerCallback (int timerID) override;
+
+    // The whole state as one "KUTRESKFREE" element: host chunk and preset files alike.
+    void writeStateToXml (juce::XmlElement& state);
+    juce::XmlElement createStateXml();
+    void setStateFromXml (const juce::XmlElement* state);
+
+    // Hands a band's slot-order code to the engine; anything but a permutation of 1..5 is 12345.
+    void applySlotOrder (int band);
+    static int sanitiseSlotOrder (int code);
+
+    // The delay the band limiters always add, plus the master limiter's while it is on.
+    int computeLatencySamples() const;
+
+    std::unique_ptr<KuTRESK_EngineMain> engine;
+    bool playHeadPassed = false;
+    juce::Value isLoadingPreset { juce::var (false) };
+    juce::CriticalSection engineLock;
 
 private:
+    // Restarts the undo-grouping timer for changes that arrived off the message thread: they
+    // only raise a flag (no lock, no allocation), which this message-thread timer picks up.
+    struct UndoGroupingWatcher : juce::Timer
+    {
+        explicit UndoGroupingWatcher (Kutresk_freeAudioProcessor& p) : owner (p) {}
+        void timerCallback() override;
+        Kutresk_freeAudioProcessor& owner;
+    };
+
+    void handleAsyncUpdate() override;
+    void updateLatency();
+    void resendSlotParameters();
+
+    std::atomic<bool> undoRestartPending { false };
+    UndoGroupingWatcher undoGroupingWatcher { *this };
+
+    std::atomic<bool> masterLimitOn { false };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kutresk_freeAudioProcessor)
 };

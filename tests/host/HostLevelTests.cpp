@@ -4,6 +4,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -108,6 +110,146 @@ TEST_F (HostLevel, AcceptsStereoAndRefusesMono)
     EXPECT_FALSE (instance->checkBusesLayoutSupported (monoToStereo));
 }
 
+// The parameter table as a host sees it: (string ID, name, default in the parameter's units, end).
+struct HostRow
+{
+    juce::String id, name;
+    float defaultValue, end;
+};
+
+std::vector<HostRow> hostTable()
+{
+    std::vector<HostRow> rows;
+    const char* prefixes[] = { "lowband", "midband", "highband" };
+    const char* longNames[] = { "LowBand", "MidBand", "HighBand" };
+    const char* shortNames[] = { "Low", "Mid", "High" };
+    for (int b = 0; b < 3; ++b)
+    {
+        const juce::String p (prefixes[b]), l (longNames[b]), s (shortNames[b]);
+        for (auto [suffix, name, def] : { std::tuple { "_input", " Input", 0.5f }, { "_width", " Width", 0.5f },
+                                          { "_pan", " Pan", 0.5f }, { "_output", " Output", 0.5f },
+                                          { "_limit", " Limit", 0.0f }, { "_mute", " Mute", 0.0f },
+                                          { "_solo", " Solo", 0.0f }, { "_bypass", " Bypass", 0.0f } })
+            rows.push_back ({ p + suffix, l + name, def, 1.0f });
+        rows.push_back ({ p + "_fxslot1", s + " FX Type1", 0.0f, 28.0f });
+        rows.push_back ({ p + "_slotonoff1", s + " Slot OnOff1", 1.0f, 1.0f });
+        for (int k = 1; k <= 5; ++k)
+            rows.push_back ({ p + "_fx1knob" + juce::String (k), s + " FX1 Knob" + juce::String (k), 0.0f, 1.0f });
+        for (int k = 1; k <= 4; ++k)
+            rows.push_back ({ p + "_fx1button" + juce::String (k), s + " FX1 Button" + juce::String (k), 0.0f, 1.0f });
+    }
+    for (auto [id, name, def] : { std::tuple { "master_input", "Master Input", 0.5f }, { "master_output", "Master Output", 0.5f },
+                                  { "master_width", "dummy", 0.5f }, { "master_pan", "Master Pan", 0.5f },
+                                  { "master_limit", "Master Limiter", 0.0f }, { "master_bypass", "Master Bypass", 0.0f },
+                                  { "lowmid_freq", "Low/Mid Freq", 0.5f }, { "midhigh_freq", "Mid/High Freq", 0.5f } })
+        rows.push_back ({ id, name, def, 1.0f });
+    return rows;
+}
+
+// The wrapper names each parameter by the hash of its string ID, kept positive.
+juce::String vstParamIdFor (const juce::String& id)
+{
+    return juce::String ((juce::uint32) id.hashCode() & 0x7fffffffu);
+}
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& id)
+{
+    const auto wanted = vstParamIdFor (id);
+    for (auto* p : instance.getParameters())
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
+            if (hosted->getParameterID() == wanted)
+                return p;
+    return nullptr;
+}
+
+TEST_F (HostLevel, AllParametersAreFoundByTheirIdsWithNamesAndDefaults)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+
+    const auto rows = hostTable();
+    ASSERT_EQ (rows.size(), 65u);
+    for (const auto& row : rows)
+    {
+        auto* p = findParameter (*instance, row.id);
+        ASSERT_NE (p, nullptr) << row.id;
+        EXPECT_EQ (p->getName (100), row.name) << row.id;
+        EXPECT_NEAR (p->getValue(), row.defaultValue / row.end, 1e-6f) << row.id;
+        EXPECT_NEAR (p->getDefaultValue(), row.defaultValue / row.end, 1e-6f) << row.id;
+    }
+
+    // Beside them the wrapper's own bypass and its MIDI-controller parameters.
+    int bypass = 0;
+    for (auto* p : instance->getParameters())
+        if (p->getName (100) == "Bypass")
+            ++bypass;
+    EXPECT_EQ (bypass, 1);
+    EXPECT_GT (instance->getParameters().size(), 65 + 1);
+}
+
+TEST_F (HostLevel, FiniteOutputAtEveryRateAndBlockSize)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    juce::Random random (3);
+
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+        for (int block : { 64, 512, 1024 })
+        {
+            const int blocks = (int) (rate * 0.3) / block + 1;
+            const float silent = run (*instance, rate, block, blocks, [] (int, int64_t) { return 0.0f; });
+            const float sine = run (*instance, rate, block, blocks, [rate] (int, int64_t f) {
+                return 0.8f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * (double) f / rate);
+            });
+            const float noise = run (*instance, rate, block, blocks, [&random] (int, int64_t) { return random.nextFloat() * 2.0f - 1.0f; });
+            EXPECT_TRUE (std::isfinite (silent) && std::isfinite (sine) && std::isfinite (noise)) << rate << " Hz, " << block;
+            EXPECT_GT (sine, 0.1f) << rate << " Hz, " << block;
+        }
+}
+
+// The reported latency is where an impulse comes out, with the master limiter off and on.
+TEST_F (HostLevel, ReportedLatencyMatchesTheMeasuredDelay)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    auto* masterLimit = findParameter (*instance, "master_limit");
+    ASSERT_NE (masterLimit, nullptr);
+
+    for (bool limiterOn : { false, true })
+    {
+        // The change reaches the plug-in with the next blocks; its latency report then reaches the
+        // host through the message thread.
+        masterLimit->setValueNotifyingHost (limiterOn ? 1.0f : 0.0f);
+        run (*instance, 44100.0, 512, 4, [] (int, int64_t) { return 0.0f; });
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        instance->prepareToPlay (44100.0, 512);
+        const int reported = instance->getLatencySamples();
+
+        // A quiet impulse after the ramps have settled; the first sample that is not silence.
+        int found = -1;
+        const int64_t impulseAt = 512 * 40;
+        run (*instance, 44100.0, 512, 80, [&] (int, int64_t f) { return f == impulseAt ? 0.25f : 0.0f; });
+        instance->prepareToPlay (44100.0, 512);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < 80 && found < 0; ++b)
+        {
+            buffer.clear();
+            const int64_t start = (int64_t) b * 512;
+            if (impulseAt >= start && impulseAt < start + 512)
+                for (int ch = 0; ch < 2; ++ch)
+                    buffer.setSample (ch, (int) (impulseAt - start), 0.25f);
+            instance->processBlock (buffer, midi);
+            for (int i = 0; i < 512 && found < 0; ++i)
+                if (std::abs (buffer.getSample (0, i)) > 1.0e-3f)
+                    found = (int) (start + i - impulseAt);
+        }
+
+        EXPECT_GT (reported, 0);
+        EXPECT_EQ (found, reported) << (limiterOn ? "master limiter on" : "master limiter off");
+    }
+}
+
 TEST_F (HostLevel, StateRoundTripsThroughTheHostChunk)
 {
     auto first = load();
@@ -117,9 +259,19 @@ TEST_F (HostLevel, StateRoundTripsThroughTheHostChunk)
     first->getStateInformation (state);
     ASSERT_GT (state.getSize(), 0u);
 
+    // A random valid state: every parameter moved through the host's side.
+    juce::Random random (11);
+    for (const auto& row : hostTable())
+        findParameter (*first, row.id)->setValueNotifyingHost (random.nextFloat());
+    first->getStateInformation (state);
+
     auto second = load();
     ASSERT_NE (second, nullptr);
     second->setStateInformation (state.getData(), (int) state.getSize());
+    // The effect types (0..28) store their real value, so their normalised form may move by an ulp.
+    for (const auto& row : hostTable())
+        EXPECT_NEAR (findParameter (*second, row.id)->getValue(), findParameter (*first, row.id)->getValue(),
+                     row.end > 1.0f ? 1.0e-6f : 0.0f) << row.id;
 
     juce::MemoryBlock again;
     second->getStateInformation (again);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "KuDelayRing.h"
+#include "KuEqualPowerMix.h"
+#include "KuFxProcessorBase.h"
+#include "KuLfoClock.h"
+#include "KuOnePole.h"
+#include "KuSmoothedValue.h"
+#include "KuWetLevelRamp.h"
+
+#include <memory>
+
+// One channel of the chorus: 7 ms plus up to 15 ms of swept delay, high-passed feedback.
+struct ChorusChannel
+{
+    explicit ChorusChannel (float rate);
+
+    void setSampleRate (float rate);
+    void reset() noexcept;
+    void process (float* x, const float* phases, int numSamples) noexcept;
+
+    float sampleRate = 44100.0f;
+    float baseTime = 0.007f;
+    float baseDelay = 0.0f;
+    float depthRange = 0.0f;
+    float lfoShape = 0.0f;
+    float wetGain = 1.0f;
+    float currentDepth = 0.5f;
+    juce::AudioBuffer<float> workBuffer;
+    KuEqualPowerMix mix;
+    KuWetLevelRamp wetLevel;
+    KuSmoothedValue feedback;
+    KuSmoothedValue depth;
+    KuOnePole feedbackFilter;
+    KuOnePole toneFilter;
+    KuDelayRing delayLine;
+    KuAllpassReader reader;
+    int updateCountdown = 0;
+};
+
+// Effect type 5, "Chorus".
+class KuChorusProcessor : public KuFxProcessorBase
+{
+public:
+    KuChorusProcessor();
+    ~KuChorusProcessor() override;
+
+    void initialise() override;
+    void prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock) override;
+    void reset() override;
+    void setParameter (int index, float value) override;
+    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
+
+    std::unique_ptr<ChorusChannel> leftChannel, rightChannel;
+    KuLfoClock lfo;
+    bool stereo = true;
+};

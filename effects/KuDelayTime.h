@@ -1,0 +1,124 @@
+#pragma once
+
+#include "KuDspMath.h"
+#include "KuFxProcessorBase.h"
+#include "KuSmoothedValue.h"
+
+#include <algorithm>
+
+// Feedback multiplier of the delays: every re-timing pulls it down to a depth and, once there,
+// back up to 1 over a ramp of the same length, so the jump of the read position is not fed
+// back at full gain. It scales the feedback only, never the output.
+struct KuFeedbackDip
+{
+    KuSmoothedValue ramp;
+
+    void dipTo (float depth) noexcept { ramp.setValue (depth); }
+
+    float next() noexcept
+    {
+        const float d = ramp.getNextValue();
+        if (ramp.getCountdown() <= 0 && ramp.getTargetValue() != 1.0f)
+            ramp.setValue (1.0f);
+        return d;
+    }
+};
+
+// How a delay maps its time knob when it is not synced to the tempo.
+enum class KuFreeTimeCurve
+{
+    exponential, // freeDelayTime: 0.03..1 s
+    reverse      // 0.05 + 0.95 exp20 (v): 0.05..1 s
+};
+
+// The set delay time of a delay effect: the time knob, the sync button and the tempo give the
+// target of the delayTime ramp, and every computation starts a feedback dip.
+struct KuDelayTimeState
+{
+    KuDelayTimeState (float dipDepthToUse, float initialTimeValue,
+                      KuFreeTimeCurve curve = KuFreeTimeCurve::exponential) noexcept
+        : timeValue (initialTimeValue), dipDepth (dipDepthToUse), freeCurve (curve)
+    {
+    }
+
+    float computeSeconds() const noexcept
+    {
+        if (syncOn)
+            return syncedDelayTime (timeValue, tempo);
+
+        if (freeCurve == KuFreeTimeCurve::reverse)
+            return juce::jlimit (0.0f, 4.0f, exp20 (timeValue) * 0.95f + 0.05f);
+
+        return freeDelayTime (timeValue);
+    }
+
+    void update() noexcept
+    {
+        delayTime.setValue (computeSeconds());
+        feedbackDip.dipTo (dipDepth);
+    }
+
+    void setTimeKnob (float v) noexcept
+    {
+        timeValue = v;
+        update();
+    }
+
+    void setSync (bool on) noexcept
+    {
+        syncOn = on;
+        update();
+    }
+
+    void setTempo (float bpm) noexcept
+    {
+        tempo = bpm > 0.0f ? bpm : 120.0f;
+        update();
+    }
+
+    float timeValue;
+    bool syncOn = false;
+    float tempo = 120.0f;
+    float dipDepth;
+    KuFreeTimeCurve freeCurve;
+    KuSmoothedValue delayTime;
+    KuFeedbackDip feedbackDip;
+};
+
+// Per-sample glide of the delay time towards the block's target: the distance halves every
+// 80 ms, which turns block-wise time jumps into smooth pitch bends.
+struct KuTimeGlide
+{
+    float smoothedTime = 0.0f;
+    float coefficient = 0.0f;
+
+    void setSampleRate (float rate) noexcept { coefficient = 0.693147f / juce::jmax (1.0f, 0.08f * rate); }
+
+    void fill (float* times, int numSamples, float target) noexcept
+    {
+        if (smoothedTime == target)
+        {
+            std::fill (times, times + numSamples, smoothedTime);
+            return;
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float s = smoothedTime + (target - smoothedTime) * coefficient;
+            times[i] = s;
+            smoothedTime = s + kDenormalGuard;
+        }
+    }
+};
+
+// Reads the host tempo once per block and stores it in the effect. True only when it changed:
+// the caller then re-times its delays, and an unchanged tempo must not start a feedback dip.
+inline bool followHostTempo (KuFxProcessorBase& effect)
+{
+    float bpm = 0.0f;
+    if (! effect.readHostTempo (bpm) || bpm == effect.tempo)
+        return false;
+
+    effect.tempo = bpm;
+    return true;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "KuDelayTime.h"
+#include "KuFeedbackDelayLine.h"
+#include "KuFxProcessorBase.h"
+#include "KuWetStage.h"
+
+#include <memory>
+
+// One channel of the envelope delay: the set time plus the input level, scaled by the amount
+// and the polarity, is the glide target of the block.
+struct EnvDelayChannel
+{
+    EnvDelayChannel (bool isLeftChannel, float rate);
+
+    void allocateDelayBuffer();
+    void updateDelayTime() { time.update(); }
+    void setSampleRate (float rate);
+    void setBlockSize (int numSamples);
+    void setControl (int index, float v);
+    void reset();
+    void process (float* samples, int numSamples, float envelope);
+
+    float sampleRate;
+    bool isLeft;
+    KuDelayTimeState time { 0.77f, 0.499f };
+    float envelopeAmount = 0.5f;   // seconds added per unit of RMS level
+    float envelopePolarity = 1.0f; // -1: loud passages shorten the delay
+    KuSmoothedValue feedback, panGain, wetLevel;
+    KuWetGain wetGain;
+    KuTimeGlide glide;
+    KuFeedbackDelayLine line;
+    juce::AudioBuffer<float> workBuffer { 1, 512 };
+    juce::AudioBuffer<float> timeBuffer { 1, 4096 };
+};
+
+// Effect type 2 ("EnvDelay"): a stereo echo whose delay time follows the loudness of the input,
+// so level changes bend the echoes' pitch. No tone filter and no gate.
+class KuEnvDelayProcessor : public KuFxProcessorBase
+{
+public:
+    KuEnvDelayProcessor() = default;
+    ~KuEnvDelayProcessor() override = default;
+
+    void prepareToPlay (double newSampleRate, int newBlockSize) override;
+    void reset() override;
+    void setParameter (int index, float value) override;
+    void initialise() override;
+    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
+
+    std::unique_ptr<EnvDelayChannel> leftChannel, rightChannel;
+};

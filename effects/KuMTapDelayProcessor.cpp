@@ -1,0 +1,251 @@
+#include "KuMTapDelayProcessor.h"
+
+#include "KuDspMath.h"
+
+#include <cmath>
+
+MultiTapDelayEngine::MultiTapDelayEngine (float rate)
+    : sampleRate (rate > 0.0f ? rate : 44100.0f)
+{
+    workBuffer.clear();
+    timeBuffer.clear();
+
+    timeFilter.setSampleRate (sampleRate);
+    timeFilter.setCutoff (0.42f);
+    for (auto* tone : { &toneFilterLeft, &toneFilterRight })
+    {
+        tone->setSampleRate (sampleRate);
+        tone->setCutoff (17000.0f);
+    }
+
+    for (auto& tap : taps)
+    {
+        tap.gainLeft.reset (sampleRate, 0.0004);
+        tap.gainRight.reset (sampleRate, 0.0004);
+    }
+    for (auto* ramp : { &time.delayTime, &feedback, &damping, &wetLevel })
+        ramp->reset (sampleRate, 0.0004);
+    time.feedbackDip.ramp.reset (sampleRate, 0.00045);
+
+    feedback.setValue (0.5f);
+    damping.setValue (17000.0f);
+    time.feedbackDip.ramp.setValue (1.0f);
+    wetLevel.setValue (0.5f);
+
+    allocateDelayBuffer();
+    // The pattern is not applied here: every tap stays silent until knob 2 or button 4 arrives.
+    updateDelayTime();
+}
+
+void MultiTapDelayEngine::allocateDelayBuffer()
+{
+    const int lineLength = (int) std::floor (9.0f * sampleRate);
+    lineLeft.allocate (lineLength);
+    lineRight.allocate (lineLength);
+    // Caches computed for the old length could point past the new rings.
+    for (auto& tap : taps)
+    {
+        tap.left.clearCache();
+        tap.right.clearCache();
+    }
+}
+
+void MultiTapDelayEngine::applyPattern()
+{
+    for (int k = 0; k < numTaps; ++k)
+    {
+        const float gain = gainPatterns[pattern][k];
+        if (spreadOn)
+        {
+            // A tap the pattern switches off stays silent when spread too.
+            const float pan = panPatterns[pattern][k];
+            taps[(size_t) k].gainLeft.setValue (gain * std::sqrt (1.0f - pan));
+            taps[(size_t) k].gainRight.setValue (gain * std::sqrt (pan));
+        }
+        else
+        {
+            taps[(size_t) k].gainLeft.setValue (gain);
+            taps[(size_t) k].gainRight.setValue (gain);
+        }
+    }
+}
+
+void MultiTapDelayEngine::setSampleRate (float rate)
+{
+    sampleRate = rate;
+    for (auto& tap : taps)
+    {
+        tap.gainLeft.reset (rate, 0.0004);
+        tap.gainRight.reset (rate, 0.0004);
+    }
+    for (auto* filter : { &toneFilterLeft, &toneFilterRight, &timeFilter })
+    {
+        filter->setSampleRate (rate);
+        filter->clear();
+    }
+    for (auto* ramp : { &time.delayTime, &feedback, &wetLevel, &time.feedbackDip.ramp, &damping })
+        ramp->reset (rate, 0.0004);
+    allocateDelayBuffer();
+}
+
+void MultiTapDelayEngine::setBlockSize (int numSamples)
+{
+    resizeAndClear (workBuffer, numSamples);
+    resizeAndClear (timeBuffer, numSamples);
+}
+
+void MultiTapDelayEngine::reset()
+{
+    time.syncOn = false;
+    for (auto& tap : taps)
+        tap.left.interpolationState = tap.right.interpolationState = 0.0f;
+    timeFilter.clear();
+    time.timeValue = 0.5f;
+    wetGain.previousWetLevel = 0.5f;
+    lineLeft.clear();
+    lineRight.clear();
+    // The DC blockers carry audio too: cleared with the rings so nothing old is heard again.
+    dcLeft.clear();
+    dcRight.clear();
+    updateDelayTime();
+    feedback.setValue (0.46f);
+    damping.setValue (17000.0f);
+    wetLevel.setValue (0.5f);
+    toneFilterLeft.clear();
+    toneFilterRight.clear();
+}
+
+void KuMTapDelayProcessor::initialise()
+{
+    const double rate = getSampleRate();
+    sampleRate = rate > 0.0 ? (float) rate : 44100.0f;
+    blockSize = 0;
+    engine = std::make_unique<MultiTapDelayEngine> (sampleRate);
+}
+
+void KuMTapDelayProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
+{
+    if (engine != nullptr)
+    {
+        const float rate = newSampleRate > 0.0 ? (float) newSampleRate : 44100.0f;
+        if (rate != sampleRate)
+        {
+            sampleRate = rate;
+            engine->setSampleRate (rate);
+        }
+
+        prepareWorkBuffers (blockSize, newBlockSize, { &engine->workBuffer, &engine->timeBuffer });
+    }
+
+    setPlayConfigDetails (2, 2, newSampleRate, newBlockSize);
+}
+
+void KuMTapDelayProcessor::reset()
+{
+    if (engine != nullptr)
+        engine->reset();
+}
+
+void KuMTapDelayProcessor::setParameter (int index, float v)
+{
+    if (engine == nullptr)
+        return;
+
+    auto& e = *engine;
+    switch (index)
+    {
+        case 0: e.time.setTimeKnob (v); break;
+        case 1:
+            e.pattern = juce::jlimit (0, MultiTapDelayEngine::numPatterns - 1, (int) (12.0f * v));
+            e.applyPattern();
+            break;
+        case 2: e.feedback.setValue (0.90000004f * v + 0.01f); break;
+        case 3: e.damping.setValue (toneCutoffFromKnob (v, 17000.0f, 16700.0f)); break;
+        case 4: e.wetLevel.setValue (v); break;
+        case 5: e.time.setSync (v > 0.0f); break;
+        case 8:
+            e.spreadOn = v > 0.0f;
+            e.applyPattern();
+            break;
+        default: break;
+    }
+}
+
+void KuMTapDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
+{
+    if (engine == nullptr)
+        return;
+
+    auto& e = *engine;
+    if (followHostTempo (*this))
+        e.time.setTempo (tempo);
+
+    auto* inLeft = buffer.getWritePointer (0);
+    auto* inRight = buffer.getWritePointer (1);
+    growWorkBuffers (blockSize, numSamples, { &e.workBuffer, &e.timeBuffer });
+
+    const float fb = e.feedback.getNextValue();
+    const float setTime = e.time.delayTime.getNextValue();
+
+    // The time moves through a 0.42 Hz low-pass rather than the glide of the other delays.
+    auto* times = e.timeBuffer.getWritePointer (0);
+    std::fill (times, times + numSamples, setTime);
+    e.timeFilter.processLowPass (times, numSamples);
+
+    const float dip = e.time.feedbackDip.next();
+
+    float gainLeft[MultiTapDelayEngine::numTaps], gainRight[MultiTapDelayEngine::numTaps];
+    for (int k = 0; k < MultiTapDelayEngine::numTaps; ++k)
+    {
+        gainLeft[k] = e.taps[(size_t) k].gainLeft.getNextValue();
+        gainRight[k] = e.taps[(size_t) k].gainRight.getNextValue();
+    }
+
+    // Two steps per block when running, the right filter one step ahead of the left.
+    if (e.damping.isSmoothing())
+    {
+        e.toneFilterLeft.setCutoff (e.damping.getNextValue());
+        e.toneFilterRight.setCutoff (e.damping.getNextValue());
+    }
+
+    const int lineLength = e.lineLeft.getLineLength();
+    auto* wetLeft = e.workBuffer.getWritePointer (0);
+    auto* wetRight = e.workBuffer.getWritePointer (1);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float sumLeft = 0.0f, sumRight = 0.0f, fullLeft = 0.0f, fullRight = 0.0f;
+        for (int k = MultiTapDelayEngine::numTaps - 1; k >= 0; --k)
+        {
+            auto& tap = e.taps[(size_t) k];
+            const float tapTime = MultiTapDelayEngine::tapMultipliers[k] * times[i];
+            tap.left.setDelayTime (tapTime, e.sampleRate, lineLength);
+            tap.right.setDelayTime (tapTime, e.sampleRate, lineLength);
+            const float yLeft = tap.left.read (e.lineLeft);
+            const float yRight = tap.right.read (e.lineRight);
+            sumLeft += gainLeft[k] * yLeft;
+            sumRight += gainRight[k] * yRight;
+            if (k == MultiTapDelayEngine::numTaps - 1)
+            {
+                fullLeft = yLeft;
+                fullRight = yRight;
+            }
+        }
+        wetLeft[i] = sumLeft;
+        wetRight[i] = sumRight;
+
+        // Only the whole tap feeds back; spread crosses it over to the other line.
+        const float cLeft = e.dcLeft.process (fb * fullLeft * dip);
+        const float cRight = e.dcRight.process (fb * fullRight * dip);
+        e.lineLeft.write (inLeft[i] + (e.spreadOn ? cRight : cLeft));
+        e.lineRight.write (inRight[i] + (e.spreadOn ? cLeft : cRight));
+    }
+
+    // The tone filter acts on the output only, not inside the loop.
+    e.toneFilterLeft.processLowPass (wetLeft, numSamples);
+    e.toneFilterRight.processLowPass (wetRight, numSamples);
+    e.workBuffer.applyGain (0, numSamples, 1.2f);
+
+    e.wetGain.apply (e.workBuffer, numSamples, e.wetLevel.getNextValue());
+    addWet (inLeft, wetLeft, numSamples);
+    addWet (inRight, wetRight, numSamples);
+}

@@ -1,0 +1,197 @@
+#include "KuPingPongDelayProcessor.h"
+
+#include "KuDspMath.h"
+
+PingPongDelayEngine::PingPongDelayEngine (float rate)
+    : sampleRate (rate > 0.0f ? rate : 44100.0f)
+{
+    workBuffer.clear();
+    timeBuffer.clear();
+    glideLeft.setSampleRate (sampleRate);
+    glideRight.setSampleRate (sampleRate);
+
+    for (auto* ramp : { &time.delayTime, &timeRatio, &feedback, &bandPassFrequency, &wetLevel })
+        ramp->reset (sampleRate, 0.0004);
+    time.feedbackDip.ramp.reset (sampleRate, 0.00045);
+
+    timeRatio.setValue (0.5f);
+    feedback.setValue (0.5f);
+    time.feedbackDip.ramp.setValue (1.0f);
+    wetLevel.setValue (0.5f);
+
+    allocateDelayBuffer();
+    updateDelayTime();
+    bandPassFrequency.setValue (1224.745f);
+}
+
+void PingPongDelayEngine::allocateDelayBuffer()
+{
+    const int lineLength = (int) std::floor (9.0f * sampleRate);
+    lineLeft.allocate (lineLength);
+    lineRight.allocate (lineLength);
+    glideLeft.smoothedTime = 0.0f;
+    glideRight.smoothedTime = 0.0f;
+}
+
+void PingPongDelayEngine::setSampleRate (float rate)
+{
+    sampleRate = rate;
+    bandPassLeft.setSampleRate (rate);
+    bandPassRight.setSampleRate (rate);
+    // The band-pass frequency ramp keeps the length it was built with.
+    for (auto* ramp : { &time.delayTime, &feedback, &timeRatio, &wetLevel, &time.feedbackDip.ramp })
+        ramp->reset (rate, 0.0004);
+    allocateDelayBuffer();
+    glideLeft.setSampleRate (rate);
+    glideRight.setSampleRate (rate);
+}
+
+void PingPongDelayEngine::setBlockSize (int numSamples)
+{
+    resizeAndClear (workBuffer, numSamples);
+    resizeAndClear (timeBuffer, numSamples);
+}
+
+void PingPongDelayEngine::reset()
+{
+    time.syncOn = false;
+    for (auto* line : { &lineLeft, &lineRight })
+    {
+        line->reader.clearCache();
+        line->reader.wholeDelay = 0;
+        // Read states, DC blockers and rings: nothing from before the reset is heard again.
+        line->clearAudio();
+    }
+    bandPassLeft.clear();
+    bandPassRight.clear();
+    time.timeValue = 0.5f;
+    wetGain.previousWetLevel = 0.5f;
+    updateDelayTime();
+    feedback.setValue (0.7375f);
+    timeRatio.setValue (1.045f);
+    time.feedbackDip.dipTo (0.7f);
+    bandPassFrequency.setValue (1224.745f);
+    wetLevel.setValue (0.5f);
+    bandPassOn = false;
+}
+
+void KuPingPongDelayProcessor::initialise()
+{
+    const double rate = getSampleRate();
+    sampleRate = rate > 0.0 ? (float) rate : 44100.0f;
+    blockSize = 0;
+    engine = std::make_unique<PingPongDelayEngine> (sampleRate);
+}
+
+void KuPingPongDelayProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
+{
+    if (engine != nullptr)
+    {
+        const float rate = newSampleRate > 0.0 ? (float) newSampleRate : 44100.0f;
+        if (rate != sampleRate)
+        {
+            sampleRate = rate;
+            engine->setSampleRate (rate);
+        }
+
+        prepareWorkBuffers (blockSize, newBlockSize, { &engine->workBuffer, &engine->timeBuffer });
+    }
+
+    setPlayConfigDetails (2, 2, newSampleRate, newBlockSize);
+}
+
+void KuPingPongDelayProcessor::reset()
+{
+    if (engine != nullptr)
+        engine->reset();
+}
+
+void KuPingPongDelayProcessor::setParameter (int index, float v)
+{
+    if (engine == nullptr)
+        return;
+
+    auto& e = *engine;
+    switch (index)
+    {
+        case 0: e.time.setTimeKnob (v); break;
+        case 1:
+            e.timeRatio.setValue (1.89f * v + 0.1f);
+            e.time.feedbackDip.dipTo (0.7f);
+            break;
+        case 2: e.feedback.setValue (echoFeedbackFromKnob (v)); break;
+        case 3: e.bandPassFrequency.setValue (std::exp (2.8134103f * v + 5.7037826f)); break;
+        case 4: e.wetLevel.setValue (v); break;
+        case 5: e.time.setSync (v > 0.0f); break;
+        case 8: e.bandPassOn = v > 0.0f; break;
+        default: break;
+    }
+}
+
+void KuPingPongDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
+{
+    if (engine == nullptr)
+        return;
+
+    auto& e = *engine;
+    if (followHostTempo (*this))
+        e.time.setTempo (tempo);
+
+    auto* inLeft = buffer.getWritePointer (0);
+    auto* inRight = buffer.getWritePointer (1);
+    growWorkBuffers (blockSize, numSamples, { &e.workBuffer, &e.timeBuffer });
+
+    const float fb = e.feedback.getNextValue();
+    const float setTime = e.time.delayTime.getNextValue();
+    const float ratio = e.timeRatio.getNextValue();
+
+    auto* timesLeft = e.timeBuffer.getWritePointer (0);
+    auto* timesRight = e.timeBuffer.getWritePointer (1);
+    e.glideLeft.fill (timesLeft, numSamples, setTime);
+    e.glideRight.fill (timesRight, numSamples, setTime * ratio);
+
+    // The ramp moves two steps per block, the right filter one step ahead of the left.
+    if (e.bandPassFrequency.isSmoothing())
+    {
+        e.bandPassLeft.setFrequency (juce::jlimit (30.0f, e.bandPassLeft.sampleRate * 0.5f, e.bandPassFrequency.getNextValue()));
+        e.bandPassRight.setFrequency (juce::jlimit (30.0f, e.bandPassRight.sampleRate * 0.5f, e.bandPassFrequency.getNextValue()));
+    }
+
+    const float dip = e.time.feedbackDip.next();
+
+    auto* wetLeft = e.workBuffer.getWritePointer (0);
+    auto* wetRight = e.workBuffer.getWritePointer (1);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float yLeft = e.lineLeft.read (timesLeft[i], e.sampleRate);
+        const float cLeft = e.lineLeft.dcBlocker.process (fb * yLeft * dip);
+        wetLeft[i] = yLeft;
+
+        const float yRight = e.lineRight.read (timesRight[i], e.sampleRate);
+        const float cRight = e.lineRight.dcBlocker.process (fb * yRight * dip);
+        wetRight[i] = yRight;
+
+        // Each line's echo feeds the other line: the bounce.
+        e.lineLeft.ring.write (inLeft[i] + cRight);
+        e.lineRight.ring.write (inRight[i] + cLeft);
+    }
+
+    // The filter colours the echoes on their way out, never inside the loop.
+    if (e.bandPassOn)
+    {
+        e.bandPassLeft.process (wetLeft, numSamples);
+        e.bandPassRight.process (wetRight, numSamples);
+        e.workBuffer.applyGain (0, numSamples, 1.2f);
+        e.workBuffer.applyGain (0, numSamples, 1.2f);
+    }
+    else
+    {
+        e.bandPassLeft.clear();
+        e.bandPassRight.clear();
+        e.workBuffer.applyGain (0, numSamples, 1.2f);
+    }
+
+    e.wetGain.apply (e.workBuffer, numSamples, e.wetLevel.getNextValue());
+    addWet (inLeft, wetLeft, numSamples);
+    addWet (inRight, wetRight, numSamples);
+}

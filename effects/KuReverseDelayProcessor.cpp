@@ -1,0 +1,240 @@
+#include "KuReverseDelayProcessor.h"
+
+#include "KuDelayChannelPair.h"
+#include "KuDspMath.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float longestTime = 1.5f;
+}
+
+ReverseDelayChannel::ReverseDelayChannel()
+{
+    workBuffer.clear();
+    timeBuffer.clear();
+    segmentBuffer.setSize (1, longestSegment + 1);
+    segmentBuffer.clear();
+
+    highPass.setSampleRate (sampleRate);
+    highPass.setCutoff (20.0f);
+    output.setSampleRate (sampleRate);
+    output.toneFilter.setCutoff (18000.0f);
+    timeFilter.setSampleRate (sampleRate);
+    timeFilter.setCutoff (0.3f);
+
+    time.delayTime.reset (sampleRate, 0.0001);
+    timeFactor.reset (sampleRate, 0.0008);
+    time.feedbackDip.ramp.reset (sampleRate, 0.0006);
+    feedback.reset (sampleRate, 0.0004);
+
+    timeFactor.setValue (1.0f);
+    output.panGain.setValue (0.707f);
+    feedback.setValue (0.5f);
+    time.feedbackDip.ramp.setValue (1.0f);
+    output.wetLevel.setValue (0.5f);
+    output.cutoff.setValue (18000.0f);
+
+    allocateDelayBuffer();
+
+    // Two half-sine humps: zero at 0, 1023 and 2046, one near 511 and 1534.
+    for (int i = 0; i < windowLength; ++i)
+        windowTable[(size_t) i] = std::abs (std::sin ((float) i * 3.1415927f / 1023.0f));
+    windowTable[windowLength] = 0.0f;
+
+    updateDelayTime();
+}
+
+void ReverseDelayChannel::setSampleRate (float rate)
+{
+    sampleRate = rate;
+    segmentCapacity = (int) rate;
+    // Sized for the longest segment the time rules can produce (1.5 s), not just one second.
+    longestSegment = (int) (longestTime * rate);
+    resizeAndClear (segmentBuffer, longestSegment + 1);
+    segmentPosition = 0;
+
+    for (auto* filter : { &highPass, &timeFilter })
+    {
+        filter->setSampleRate (rate);
+        filter->clear();
+    }
+
+    output.setSampleRate (rate);
+    time.delayTime.reset (rate, 0.0001);
+    timeFactor.reset (rate, 0.0008);
+    time.feedbackDip.ramp.reset (rate, 0.0006);
+    feedback.reset (rate, 0.0004);
+    allocateDelayBuffer();
+}
+
+void ReverseDelayChannel::allocateDelayBuffer()
+{
+    delayLine.allocate ((int) std::floor (6.0f * sampleRate));
+    reader.clearCache(); // a cache for the old length could point past the new ring
+    reader.interpolationState = 0.0f;
+}
+
+void ReverseDelayChannel::setBlockSize (int numSamples)
+{
+    resizeAndClear (workBuffer, numSamples);
+    resizeAndClear (timeBuffer, numSamples);
+}
+
+void ReverseDelayChannel::reset()
+{
+    reader.clearCache();
+    time.timeValue = 0.5f;
+    reader.interpolationState = 0.0f;
+    output.wetGain.previousWetLevel = 0.5f;
+    delayLine.clear();
+    timeBuffer.clear();
+    // The recorded segment and the output filters hold audio too: cleared so nothing from
+    // before the reset is reversed or rings out afterwards.
+    segmentBuffer.clear();
+    highPass.clear();
+    output.toneFilter.clear();
+    updateDelayTime();
+    time.syncOn = false;
+    updateDelayTime();
+    feedback.setValue (0.485f);
+    output.cutoff.setValue (18000.0f);
+    output.panGain.setValue (0.75f);
+    output.wetLevel.setValue (0.5f);
+    output.lowPassOn = false;
+}
+
+float ReverseDelayChannel::reverseSample (float x, int segmentLength) noexcept
+{
+    if (segmentPosition > segmentLength || restartSegment)
+    {
+        restartSegment = false;
+        segmentPosition = 0;
+    }
+
+    auto* segment = segmentBuffer.getWritePointer (0);
+    segment[segmentPosition] = x;
+
+    const float position = (1.0f / (float) segmentLength) * (float) segmentPosition * 2047.0f;
+    const float whole = std::floor (position);
+    const int j = (int) whole;
+    const float f = position - whole;
+    const float w = (1.0f - f) * windowTable[(size_t) j] + f * windowTable[(size_t) j + 1];
+
+    const float reversed = w * segment[segmentLength - segmentPosition];
+    ++segmentPosition;
+    return reversed;
+}
+
+void ReverseDelayChannel::process (float* samples, int numSamples)
+{
+    // Judged by magnitude: a block of only negative samples is not silence.
+    const auto range = juce::FloatVectorOperations::findMinAndMax (samples, numSamples);
+    if (juce::jmax (-range.getStart(), range.getEnd()) < 3.0e-6f)
+    {
+        // Saturates: only "more than half a second" matters, and hours of silence must not overflow.
+        silentSamples = juce::jmin (silentSamples + numSamples, segmentCapacity + 1);
+    }
+    else
+    {
+        if (silentSamples > segmentCapacity / 2)
+            restartSegment = true;
+        silentSamples = 0;
+    }
+
+    const float fb = feedback.getNextValue();
+    const float dip = time.feedbackDip.next();
+
+    const float factor = timeFactor.getNextValue();
+    const float setTime = time.delayTime.getNextValue();
+    const float target = (isLeft || factor == 1.0f) ? setTime : setTime * factor;
+
+    auto* times = timeBuffer.getWritePointer (0);
+    auto* wet = workBuffer.getWritePointer (0);
+    std::fill (times, times + numSamples, target);
+    timeFilter.processLowPass (times, numSamples);
+    juce::FloatVectorOperations::clip (times, times, 0.003f, longestTime, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float p = times[i];
+        const int segmentLength = juce::jlimit (1, longestSegment, (int) (p * sampleRate));
+        const float reversed = reverseSample (samples[i], segmentLength);
+
+        reader.setDelayTime (p, sampleRate, delayLine.getLineLength());
+        const float y = reader.read (delayLine);
+        const float h = highPass.processHighPass (y);
+
+        // The feedback takes the echo before the high-pass and has no DC blocker.
+        delayLine.write (reversed + fb * y * dip);
+        wet[i] = h;
+    }
+
+    output.process (workBuffer, samples, numSamples);
+}
+
+void KuReverseDelayProcessor::initialise()
+{
+    const double rate = getSampleRate();
+    sampleRate = rate > 0.0 ? (float) rate : 44100.0f;
+    blockSize = 0;
+    leftChannel.setSampleRate (sampleRate);
+    rightChannel.setSampleRate (sampleRate);
+    rightChannel.isLeft = false;
+}
+
+void KuReverseDelayProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
+{
+    prepareDelayChannels (*this, leftChannel, rightChannel, newSampleRate, newBlockSize);
+    setPlayConfigDetails (2, 2, newSampleRate, newBlockSize);
+}
+
+void KuReverseDelayProcessor::reset()
+{
+    leftChannel.reset();
+    rightChannel.reset();
+}
+
+void KuReverseDelayProcessor::setParameter (int index, float v)
+{
+    switch (index)
+    {
+        case 0:
+            leftChannel.time.setTimeKnob (v);
+            rightChannel.time.setTimeKnob (v);
+            break;
+        case 1:
+            leftChannel.feedback.setValue (0.97f * v);
+            rightChannel.feedback.setValue (0.97f * v);
+            break;
+        case 2:
+            for (auto* channel : { &leftChannel, &rightChannel })
+            {
+                channel->output.lowPassOn = v > 0.0f;
+                channel->output.cutoff.setValue (toneCutoffFromKnob (v, 18000.0f, 17700.0f));
+            }
+            break;
+        case 3:
+            rightChannel.timeFactor.setValue (1.0f + 0.100000024f * v * v * v);
+            rightChannel.time.feedbackDip.dipTo (0.83f);
+            break;
+        case 4:
+            leftChannel.output.wetLevel.setValue (v);
+            rightChannel.output.wetLevel.setValue (v);
+            break;
+        case 5:
+            leftChannel.time.setSync (v > 0.0f);
+            rightChannel.time.setSync (v > 0.0f);
+            break;
+        default: break;
+    }
+}
+
+void KuReverseDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
+{
+    beginDelayChannelsBlock (*this, leftChannel, rightChannel, numSamples);
+
+    leftChannel.process (buffer.getWritePointer (0), numSamples);
+    rightChannel.process (buffer.getWritePointer (1), numSamples);
+}

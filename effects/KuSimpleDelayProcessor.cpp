@@ -1,0 +1,146 @@
+#include "KuSimpleDelayProcessor.h"
+
+#include "KuDelayChannelPair.h"
+#include "KuDspMath.h"
+
+SimpleDelayChannel::SimpleDelayChannel (bool isLeftChannel, float rate)
+    : sampleRate (rate > 0.0f ? rate : 44100.0f), isLeft (isLeftChannel)
+{
+    workBuffer.clear();
+    timeBuffer.clear();
+    glide.setSampleRate (sampleRate);
+    output.setSampleRate (sampleRate);
+    output.toneFilter.setCutoff (18000.0f);
+
+    time.delayTime.reset (sampleRate, 0.0001);
+    time.feedbackDip.ramp.reset (sampleRate, 0.0006);
+    feedback.reset (sampleRate, 0.0004);
+
+    output.panGain.setValue (0.707f);
+    feedback.setValue (0.5f);
+    time.feedbackDip.ramp.setValue (1.0f);
+    output.wetLevel.setValue (0.5f);
+    output.cutoff.setValue (18000.0f);
+
+    allocateDelayBuffer();
+    updateDelayTime();
+}
+
+void SimpleDelayChannel::allocateDelayBuffer()
+{
+    line.allocate ((int) std::floor (5.0f * sampleRate));
+    line.reader.interpolationState = 0.0f;
+    glide.smoothedTime = 0.0f;
+}
+
+void SimpleDelayChannel::setSampleRate (float rate)
+{
+    sampleRate = rate;
+    output.setSampleRate (rate);
+    time.delayTime.reset (rate, 0.0001);
+    time.feedbackDip.ramp.reset (rate, 0.0006);
+    feedback.reset (rate, 0.0004);
+    allocateDelayBuffer();
+    glide.setSampleRate (rate);
+}
+
+void SimpleDelayChannel::setBlockSize (int numSamples)
+{
+    resizeAndClear (workBuffer, numSamples);
+    resizeAndClear (timeBuffer, numSamples);
+}
+
+void SimpleDelayChannel::setControl (int index, float v)
+{
+    switch (index)
+    {
+        case 0: time.setTimeKnob (v); break;
+        case 1: feedback.setValue (echoFeedbackFromKnob (v)); break;
+        case 2:
+            output.lowPassOn = v > 0.0f;
+            output.cutoff.setValue (toneCutoffFromKnob (v, 18000.0f, 17700.0f));
+            break;
+        case 3: output.panGain.setValue (isLeft ? fastSqrt (1.0f - v) : fastSqrt (v)); break;
+        case 4: output.wetLevel.setValue (v); break;
+        case 5: time.setSync (v > 0.0f); break;
+        default: break;
+    }
+}
+
+void SimpleDelayChannel::reset()
+{
+    time.syncOn = false;
+    output.lowPassOn = false;
+    line.reader.clearCache();
+    time.timeValue = 0.5f;
+    output.wetGain.previousWetLevel = 0.5f;
+    // The read state, the DC blocker and the tone state carry audio too: cleared with the ring
+    // so nothing from before the reset is heard afterwards.
+    line.clearAudio();
+    output.toneFilter.clear();
+    updateDelayTime();
+    feedback.setValue (0.7375f);
+    output.cutoff.setValue (18000.0f);
+    output.panGain.setValue (0.75f);
+    output.wetLevel.setValue (0.5f);
+}
+
+void SimpleDelayChannel::process (float* samples, int numSamples)
+{
+    const float fb = feedback.getNextValue();
+    const float dip = time.feedbackDip.next();
+
+    auto* times = timeBuffer.getWritePointer (0);
+    auto* wet = workBuffer.getWritePointer (0);
+    glide.fill (times, numSamples, time.delayTime.getNextValue());
+
+    // The tone filter acts on the output only, not inside the feedback loop.
+    line.runEchoes (samples, times, wet, numSamples, sampleRate, fb, dip);
+    output.process (workBuffer, samples, numSamples);
+}
+
+void KuSimpleDelayProcessor::initialise()
+{
+    const double rate = getSampleRate();
+    sampleRate = rate > 0.0 ? (float) rate : 44100.0f;
+    blockSize = 0;
+    leftChannel = std::make_unique<SimpleDelayChannel> (true, sampleRate);
+    rightChannel = std::make_unique<SimpleDelayChannel> (false, sampleRate);
+}
+
+void KuSimpleDelayProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
+{
+    if (leftChannel != nullptr)
+        prepareDelayChannels (*this, *leftChannel, *rightChannel, newSampleRate, newBlockSize);
+
+    setPlayConfigDetails (2, 2, newSampleRate, newBlockSize);
+}
+
+void KuSimpleDelayProcessor::reset()
+{
+    if (leftChannel == nullptr)
+        return;
+
+    leftChannel->reset();
+    rightChannel->reset();
+}
+
+void KuSimpleDelayProcessor::setParameter (int index, float value)
+{
+    if (index < 0 || index > 5 || leftChannel == nullptr)
+        return;
+
+    leftChannel->setControl (index, value);
+    rightChannel->setControl (index, value);
+}
+
+void KuSimpleDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
+{
+    if (leftChannel == nullptr)
+        return;
+
+    beginDelayChannelsBlock (*this, *leftChannel, *rightChannel, numSamples);
+
+    leftChannel->process (buffer.getWritePointer (0), numSamples);
+    rightChannel->process (buffer.getWritePointer (1), numSamples);
+}

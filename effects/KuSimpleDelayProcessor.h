@@ -1,0 +1,51 @@
+#pragma once
+
+#include "KuDelayTime.h"
+#include "KuFeedbackDelayLine.h"
+#include "KuFxProcessorBase.h"
+#include "KuWetStage.h"
+
+#include <memory>
+
+// One channel of the simple delay: its own line, time glide and gated output stage. The two
+// channels never exchange signal; they differ only in the side of the pan law.
+struct SimpleDelayChannel
+{
+    SimpleDelayChannel (bool isLeftChannel, float rate);
+
+    void allocateDelayBuffer();
+    void updateDelayTime() { time.update(); }
+    void setSampleRate (float rate);
+    void setBlockSize (int numSamples);
+    void setControl (int index, float v);
+    void reset();
+    void process (float* samples, int numSamples);
+
+    float sampleRate;
+    bool isLeft;
+    KuDelayTimeState time { 0.83f, 0.5f };
+    KuSmoothedValue feedback;
+    KuTimeGlide glide;
+    KuFeedbackDelayLine line;
+    KuGatedToneOutput output { 3.0e-6f, 1.2f };
+    juce::AudioBuffer<float> workBuffer { 1, 512 };
+    juce::AudioBuffer<float> timeBuffer { 1, 4096 };
+};
+
+// Effect type 1 ("Delay"): a stereo echo, free (0.03..1 s) or tempo-synced (0.03..4 s), with
+// DC-blocked feedback, a tone low-pass on the echoes, level and equal-power pan. The dry
+// signal passes at unity gain.
+class KuSimpleDelayProcessor : public KuFxProcessorBase
+{
+public:
+    KuSimpleDelayProcessor() = default;
+    ~KuSimpleDelayProcessor() override = default;
+
+    void prepareToPlay (double newSampleRate, int newBlockSize) override;
+    void reset() override;
+    void setParameter (int index, float value) override;
+    void initialise() override;
+    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
+
+    std::unique_ptr<SimpleDelayChannel> leftChannel, rightChannel;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "KuOnePole.h"
+#include "KuSmoothedValue.h"
+
+// The darkening low-pass of the drive effects: a one-pole filter whose cutoff follows a ramp
+// that steps once per block. The coefficient is only recomputed while the ramp moves.
+inline void stepToneCutoff (KuSmoothedValue& cutoff, KuOnePole& toneFilter) noexcept
+{
+    if (cutoff.isSmoothing())
+        toneFilter.setCutoff (cutoff.getNextValue());
+}
+
+// A new sample rate: the ramp jumps to its target, the filter keeps its cutoff in Hz and starts
+// from silence.
+inline void retimeToneFilter (KuSmoothedValue& cutoff, KuOnePole& toneFilter, float rate) noexcept
+{
+    cutoff.reset (rate, 0.0004);
+    toneFilter.setSampleRate (rate);
+    toneFilter.clear();
+}
+
+// High-damping knob: 18000 Hz at v = 0 falling steeply to 100 Hz at v = 1.
+inline float toneCutoffForKnob (float v) noexcept
+{
+    return 18000.0f - 17900.0f * (1.0f - exp20 (1.0f - v));
+}

@@ -1,0 +1,223 @@
+// Behaviour every delay effect shares: echo gain and feedback ratio, tempo from the play head,
+// and a reset that leaves nothing of the old audio.
+#include "DelayTestSupport.h"
+#include "KuEnvDelayProcessor.h"
+#include "KuMTapDelayProcessor.h"
+#include "KuPingPongDelayProcessor.h"
+#include "KuReverseDelayProcessor.h"
+#include "KuSimpleDelayProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace delaytest;
+
+namespace
+{
+struct DelayKind
+{
+    std::string name;
+    std::function<std::unique_ptr<KuFxProcessorBase>()> create;
+    std::function<KuDelayTimeState& (KuFxProcessorBase&)> timeState; // left channel's, or the engine's
+    float dipDepth;
+    Controls loud; // strong feedback and full level
+};
+
+void PrintTo (const DelayKind& kind, std::ostream* os) { *os << kind.name; }
+
+template <typename T>
+T& as (KuFxProcessorBase& e) { return static_cast<T&> (e); }
+
+std::vector<DelayKind> delayKinds()
+{
+    return {
+        { "Simple", [] { return std::make_unique<KuSimpleDelayProcessor>(); },
+          [] (KuFxProcessorBase& e) -> KuDelayTimeState& { return as<KuSimpleDelayProcessor> (e).leftChannel->time; },
+          0.83f, { { 0, 0.3f }, { 1, 1.0f }, { 4, 1.0f } } },
+        { "Env", [] { return std::make_unique<KuEnvDelayProcessor>(); },
+          [] (KuFxProcessorBase& e) -> KuDelayTimeState& { return as<KuEnvDelayProcessor> (e).leftChannel->time; },
+          0.77f, { { 0, 0.3f }, { 2, 1.0f }, { 4, 1.0f } } },
+        { "PingPong", [] { return std::make_unique<KuPingPongDelayProcessor>(); },
+          [] (KuFxProcessorBase& e) -> KuDelayTimeState& { return as<KuPingPongDelayProcessor> (e).engine->time; },
+          0.77f, { { 0, 0.3f }, { 2, 1.0f }, { 4, 1.0f } } },
+        { "Reverse", [] { return std::make_unique<KuReverseDelayProcessor>(); },
+          [] (KuFxProcessorBase& e) -> KuDelayTimeState& { return as<KuReverseDelayProcessor> (e).leftChannel.time; },
+          0.83f, { { 0, 0.3f }, { 1, 1.0f }, { 4, 1.0f } } },
+        { "MultiTap", [] { return std::make_unique<KuMTapDelayProcessor>(); },
+          [] (KuFxProcessorBase& e) -> KuDelayTimeState& { return as<KuMTapDelayProcessor> (e).engine->time; },
+          0.77f, { { 0, 0.3f }, { 1, 1.0f }, { 2, 1.0f }, { 4, 1.0f } } },
+    };
+}
+
+std::unique_ptr<KuFxProcessorBase> prepared (const DelayKind& kind, double rate = 44100.0, int blockSize = 512)
+{
+    auto e = kind.create();
+    e->initialise();
+    e->prepareToPlay (rate, blockSize);
+    return e;
+}
+
+class DelayEffects : public ::testing::TestWithParam<DelayKind>
+{
+};
+
+TEST_P (DelayEffects, SyncedTimesFollowThePlayHeadAndOnlyARealTempoChangeDips)
+{
+    auto effect = prepared (GetParam());
+    auto& time = GetParam().timeState (*effect);
+    TempoPlayHead head;
+    effect->setPlayHead (&head);
+
+    effect->setParameter (5, 1.0f); // sync
+    effect->setParameter (0, 1.0f); // a whole note
+    head.setBpm (120.0);
+    runSilence (*effect, 0.05, 44100.0);
+    EXPECT_FLOAT_EQ (time.delayTime.getTargetValue(), 1.0f) << "120 BPM, v = 1";
+
+    head.setBpm (20.0);
+    runSilence (*effect, 0.01, 44100.0);
+    EXPECT_FLOAT_EQ (time.delayTime.getTargetValue(), 4.0f) << "20 BPM gives 6 s, held at 4 s";
+
+    effect->setParameter (0, 0.0f);
+    head.setBpm (300.0);
+    runSilence (*effect, 0.01, 44100.0);
+    EXPECT_FLOAT_EQ (time.delayTime.getTargetValue(), 0.03f) << "300 BPM at v = 0 gives 0.025 s, raised";
+
+    runSilence (*effect, 1.0, 44100.0);
+    ASSERT_EQ (time.feedbackDip.ramp.getTargetValue(), 1.0f);
+    ASSERT_EQ (time.feedbackDip.ramp.getCountdown(), 0);
+
+    runSilence (*effect, 0.05, 44100.0);
+    EXPECT_EQ (time.feedbackDip.ramp.getTargetValue(), 1.0f) << "an unchanged tempo must not dip";
+    EXPECT_EQ (time.feedbackDip.ramp.getCountdown(), 0);
+
+    head.position.reset();
+    runSilence (*effect, 0.05, 44100.0);
+    EXPECT_EQ (effect->tempo, 300.0f) << "a play head without a position keeps the last tempo";
+    EXPECT_EQ (time.feedbackDip.ramp.getTargetValue(), 1.0f);
+
+    effect->setParameter (5, 0.0f);
+    runSilence (*effect, 1.0, 44100.0);
+    const float freeTime = time.delayTime.getTargetValue();
+    head.setBpm (150.0);
+    runSilence (*effect, 0.001, 44100.0, 64);
+    EXPECT_EQ (time.feedbackDip.ramp.getTargetValue(), GetParam().dipDepth) << "a tempo change dips even with sync off";
+    EXPECT_EQ (time.delayTime.getTargetValue(), freeTime);
+    effect->setPlayHead (nullptr);
+}
+
+TEST_P (DelayEffects, AfterResetNoOldEchoSounds)
+{
+    for (bool withReset : { false, true })
+    {
+        auto effect = prepared (GetParam());
+        applyControls (*effect, GetParam().loud);
+
+        juce::Random random (11);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 170; ++block)
+        {
+            fillNoise (buffer, random, 512);
+            buffer.applyGain (0.5f);
+            effect->process (buffer, midi, 512);
+        }
+
+        if (withReset)
+            effect->reset();
+
+        const auto after = renderImpulse (*effect, 3 * 44100, 0.0f, 0.0f);
+        if (withReset)
+            EXPECT_LT (peak (after, 0, after.getNumSamples()), 1.0e-6f) << GetParam().name;
+        else
+            EXPECT_GT (peak (after, 0, after.getNumSamples()), 1.0e-2f) << GetParam().name << ": the check must be able to fail";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Delays, DelayEffects, ::testing::ValuesIn (delayKinds()),
+                          [] (const ::testing::TestParamInfo<DelayKind>& p) { return p.param.name; });
+
+// The mono echoes of the simple and envelope delays: knobs at 0.5 give 1.2 x 0.5 x 0.75 per
+// side, the feedback knob sets the ratio of successive echoes.
+struct EchoRow
+{
+    const char* name;
+    std::function<std::unique_ptr<KuFxProcessorBase>()> create;
+    Controls controls;
+    float leftGain, rightGain, feedback;
+};
+
+TEST (DelayEchoes, ImpulseEchoesAtTheSetTimeWithTheKnobGainsAndRatios)
+{
+    auto simple = [] { return std::make_unique<KuSimpleDelayProcessor>(); };
+    auto env = [] { return std::make_unique<KuEnvDelayProcessor>(); };
+    // Simple: 0 time, 1 feedback, 2 tone, 3 pan, 4 level. Env: 0 time, 1 amount, 2 feedback, 3 pan, 4 level.
+    const EchoRow rows[] = {
+        { "simple, feedback knob 0", simple, { { 0, 0.5f }, { 1, 0.0f }, { 2, 0.0f }, { 3, 0.5f }, { 4, 0.5f } }, 0.45f, 0.45f, 0.01f },
+        { "simple, feedback knob 1", simple, { { 0, 0.5f }, { 1, 1.0f }, { 2, 0.0f }, { 3, 0.5f }, { 4, 0.5f } }, 0.45f, 0.45f, 0.98f },
+        { "simple, panned left", simple, { { 0, 0.5f }, { 1, 0.5f }, { 2, 0.0f }, { 3, 0.0f }, { 4, 0.5f } }, 0.6f, 0.0f, 0.7375f },
+        { "env, feedback knob 0", env, { { 0, 0.5f }, { 1, 0.0f }, { 2, 0.0f }, { 3, 0.5f }, { 4, 0.5f } }, 0.45f, 0.45f, 0.01f },
+        { "env, feedback knob 1", env, { { 0, 0.5f }, { 1, 0.0f }, { 2, 1.0f }, { 3, 0.5f }, { 4, 0.5f } }, 0.45f, 0.45f, 0.98f },
+    };
+
+    const int delay = (int) std::lround (0.1732f * 44100.0f); // free time at v = 0.5
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto effect = row.create();
+        effect->initialise();
+        effect->prepareToPlay (44100.0, 512);
+        applyControls (*effect, row.controls);
+        runSilence (*effect, 3.0, 44100.0);
+
+        const auto out = renderImpulse (*effect, 3 * delay, 1.0f, 1.0f);
+        const float gains[] = { row.leftGain, row.rightGain };
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            if (gains[ch] == 0.0f)
+            {
+                EXPECT_LT (echoGain (out, ch, 1, out.getNumSamples()), 1.0e-6f) << "channel " << ch;
+                continue;
+            }
+            // The glide settles within a few samples below the set time.
+            const int first = onset (out, ch, 1, out.getNumSamples());
+            EXPECT_GE (first, delay - 6) << "channel " << ch;
+            EXPECT_LE (first, delay + 2) << "channel " << ch;
+
+            const float g1 = echoGain (out, ch, delay - 20, delay + 3000);
+            const float g2 = echoGain (out, ch, 2 * delay - 20, 2 * delay + 3000);
+            EXPECT_NEAR (g1, gains[ch], 0.01f * gains[ch]) << "channel " << ch;
+            EXPECT_NEAR (g2 / g1, row.feedback, 0.01f * row.feedback) << "channel " << ch;
+            EXPECT_LT (echoGain (out, ch, 1, delay - 20), 1.0e-6f) << "nothing before the echo";
+        }
+    }
+}
+} // namespace
+
+namespace
+{
+// A dying echo scaled by the near-zero pan gain (fastSqrt (0) is about 8e-20) must not reach a
+// silent output as subnormal samples.
+TEST (DelayEchoes, DyingEchoesPannedAwayLeaveNoSubnormalsInSilence)
+{
+    struct Row { const char* name; std::function<std::unique_ptr<KuFxProcessorBase>()> create; Controls controls; };
+    const Row rows[] = {
+        { "simple", [] { return std::make_unique<KuSimpleDelayProcessor>(); }, { { 0, 0.0f }, { 1, 0.0f }, { 3, 0.0f }, { 4, 1.0f } } },
+        { "env", [] { return std::make_unique<KuEnvDelayProcessor>(); }, { { 0, 0.0f }, { 2, 0.0f }, { 3, 0.0f }, { 4, 1.0f } } },
+    };
+
+    for (const auto& row : rows)
+    {
+        auto effect = row.create();
+        effect->initialise();
+        effect->prepareToPlay (44100.0, 512);
+        applyControls (*effect, row.controls);
+        runSilence (*effect, 0.5, 44100.0);
+
+        const auto out = renderImpulse (*effect, 5 * 44100, 1.0f, 1.0f);
+        EXPECT_EQ (firstBadSample (out, out.getNumSamples()), -1) << row.name;
+    }
+}
+} // namespace

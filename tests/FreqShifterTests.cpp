@@ -1,0 +1,213 @@
+#include "EffectHarness.h"
+#include "KuDspMath.h"
+#include "KuFreqShifterProcessor.h"
+#include "SpectrumProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+const bool registered = registerEffectCase ({ "FreqShifter", [] { return std::make_unique<KuFreqShifterProcessor>(); },
+                                              { 5, 6, 7, 8 } });
+
+std::unique_ptr<KuFreqShifterProcessor> makeShifter (double rate = 44100.0, int block = 256)
+{
+    auto shifter = std::make_unique<KuFreqShifterProcessor>();
+    shifter->initialise();
+    shifter->prepareToPlay (rate, block);
+    return shifter;
+}
+
+// Runs a sine through the effect; returns `keep` samples per channel after `settle` samples.
+std::vector<std::vector<float>> renderSine (KuFxProcessorBase& effect, double rate, double hz, int settle, int keep,
+                                            int block = 256)
+{
+    std::vector<std::vector<float>> out (2);
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    double phase = 0.0;
+    for (int done = 0; done < settle + keep; done += block)
+    {
+        for (int i = 0; i < block; ++i)
+        {
+            buffer.setSample (0, i, (float) (0.5 * std::sin (2.0 * M_PI * phase)));
+            phase += hz / rate;
+            phase -= std::floor (phase);
+        }
+        buffer.copyFrom (1, 0, buffer, 0, 0, block);
+        effect.process (buffer, midi, block);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < block; ++i)
+                if (done + i >= settle && (int) out[(size_t) ch].size() < keep)
+                    out[(size_t) ch].push_back (buffer.getSample (ch, i));
+    }
+    return out;
+}
+
+TEST (FreqShifter, ShiftsUpByTheCarrierWithTheOtherSidebandFarDown)
+{
+    constexpr int n = 65536;
+    for (double rate : { 44100.0, 48000.0 })
+    {
+        for (float shiftKnob : { 0.3f, 0.7f, 1.0f })
+        {
+            for (float offsetKnob : { 0.0f, 1.0f })
+            {
+                auto shifter = makeShifter (rate);
+                shifter->setParameter (0, shiftKnob);
+                shifter->setParameter (1, offsetKnob);
+                shifter->setParameter (3, 0.0f);
+                shifter->setParameter (4, 1.0f);
+                const double shiftHz = 10.0 * std::pow (20.0, (double) shiftKnob);
+
+                const auto out = renderSine (*shifter, rate, 1000.0, (int) rate / 2, n);
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    SCOPED_TRACE (testing::Message() << rate << " Hz, shift " << shiftHz << " Hz, offset "
+                                                     << offsetKnob << ", channel " << ch);
+                    const float* x = out[(size_t) ch].data();
+                    EXPECT_NEAR (spectrum::dominantFrequency (x, n, rate, 500.0, 1500.0), 1000.0 + shiftHz, 1.0);
+
+                    const auto mags = spectrum::magnitudes (x, n);
+                    const double wanted = spectrum::levelNear (mags, n, rate, 1000.0 + shiftHz, 3.0);
+                    const double mirror = spectrum::levelNear (mags, n, rate, 1000.0 - shiftHz, 3.0);
+                    const double input = spectrum::levelNear (mags, n, rate, 1000.0, 3.0);
+                    EXPECT_GT (20.0 * std::log10 (wanted / mirror), 30.0);
+                    EXPECT_GT (20.0 * std::log10 (wanted / input), 30.0);
+                }
+            }
+        }
+    }
+}
+
+TEST (FreqShifter, ShiftKnobAtZeroPassesTheAudioUntouched)
+{
+    auto shifter = makeShifter();
+    shifter->setParameter (0, 0.6f);
+    shifter->setParameter (1, 0.5f);
+    shifter->setParameter (2, 1.0f);
+    shifter->setParameter (3, 1.0f);
+    shifter->setParameter (4, 0.7f);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    juce::Random random (4);
+    for (int block = 0; block < 10; ++block)
+    {
+        fillNoise (buffer, random, 256);
+        shifter->process (buffer, midi, 256);
+    }
+
+    for (bool viaReset : { false, true })
+    {
+        if (viaReset)
+        {
+            shifter->setParameter (0, 0.6f);
+            shifter->reset();
+        }
+        else
+        {
+            shifter->setParameter (0, 0.0f);
+        }
+
+        for (int block = 0; block < 10; ++block)
+        {
+            fillNoise (buffer, random, 256);
+            juce::AudioBuffer<float> input (buffer);
+            shifter->process (buffer, midi, 256);
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_EQ (0, std::memcmp (buffer.getReadPointer (ch), input.getReadPointer (ch), sizeof (float) * 256))
+                    << (viaReset ? "after reset" : "knob at 0") << ", block " << block;
+        }
+    }
+}
+
+TEST (FreqShifter, OffsetRunsTheRightCarrierUpToHalfAPeriodBehind)
+{
+    for (float offsetKnob : { 0.0f, 0.5f, 1.0f })
+    {
+        auto shifter = makeShifter();
+        shifter->setParameter (0, 0.5f);
+        shifter->setParameter (1, offsetKnob);
+        shifter->setParameter (4, 1.0f);
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        juce::Random random (5);
+        for (int block = 0; block < 4; ++block)
+        {
+            fillNoise (buffer, random, 256);
+            buffer.copyFrom (1, 0, buffer, 0, 0, 256);
+            shifter->process (buffer, midi, 256);
+        }
+
+        const bool same = std::memcmp (buffer.getReadPointer (0), buffer.getReadPointer (1), sizeof (float) * 256) == 0;
+        EXPECT_EQ (same, offsetKnob == 0.0f) << "offset " << offsetKnob;
+        if (offsetKnob > 0.0f)
+        {
+            for (int i = 0; i < 256; ++i)
+            {
+                float expected = shifter->phaseBuffer.getSample (0, i) + 0.5f * offsetKnob;
+                if (expected > 1.0f)
+                    expected -= 1.0f;
+                ASSERT_EQ (shifter->phaseBuffer.getSample (1, i), expected) << "sample " << i;
+            }
+        }
+    }
+}
+
+// Full feedback on a loud input: the carried signal stays inside the soft clip's bound.
+TEST (FreqShifter, FeedbackIsBoundedBySoftClip)
+{
+    auto shifter = makeShifter();
+    shifter->setParameter (0, 0.4f);
+    shifter->setParameter (2, 1.0f);
+    shifter->setParameter (3, 1.0f);
+    shifter->setParameter (4, 1.0f);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    juce::Random random (6);
+    float largestCarried = 0.0f;
+    for (int block = 0; block < 200; ++block)
+    {
+        fillNoise (buffer, random, 512);
+        buffer.applyGain (8.0f);
+        shifter->process (buffer, midi, 512);
+        ASSERT_EQ (firstBadSample (buffer, 512), -1);
+        largestCarried = std::max (largestCarried, shifter->leftChannel->workBuffer.getMagnitude (3, 0, 512));
+    }
+    EXPECT_EQ (shifter->leftChannel->feedback.getTargetValue(), 0.5f);
+    EXPECT_GT (largestCarried, 0.5f);
+    EXPECT_LE (largestCarried, 0.94492f); // 1 / (2 sqrt 0.28)
+}
+
+TEST (FreqShifter, ResetSwitchesOffAndRestoresTheControls)
+{
+    auto shifter = makeShifter (48000.0);
+    for (int index = 0; index < 5; ++index)
+        shifter->setParameter (index, 0.8f);
+    juce::AudioBuffer<float> buffer (2, 128);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 30; ++block)
+        shifter->process (buffer, midi, 128);
+
+    shifter->reset();
+    EXPECT_EQ (shifter->lfo.rateValue, 0.0f);
+    EXPECT_NEAR (shifter->lfo.increment * 48000.0f, 10.0f, 1.0e-3f);
+    EXPECT_EQ (shifter->phaseOffset, 0.0f);
+    EXPECT_FALSE (shifter->offsetActive);
+    for (auto* channel : { shifter->leftChannel.get(), shifter->rightChannel.get() })
+    {
+        EXPECT_FALSE (channel->active);
+        EXPECT_EQ (channel->wetGain, 1.0f);
+        EXPECT_EQ (channel->wetMix, 1.0f);
+        EXPECT_EQ (channel->previousWetLevel, 1.0f);
+        EXPECT_EQ (channel->dryMix.getTargetValue(), fastSqrt (0.0f));
+        EXPECT_EQ (channel->feedback.getTargetValue(), 0.5f * fastSqrt (0.0f));
+    }
+}
+} // namespace

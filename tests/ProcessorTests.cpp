@@ -1,0 +1,156 @@
+#include "ProcessorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+TEST (Processor, FrameworkAnswers)
+{
+    TestProcessor p;
+    EXPECT_EQ (p->getName(), juce::String ("KU-TRESK_free"));
+    EXPECT_EQ (p->getTailLengthSeconds(), 0.0);
+    EXPECT_TRUE (p->acceptsMidi());
+    EXPECT_FALSE (p->producesMidi());
+    EXPECT_TRUE (p->hasEditor());
+    EXPECT_EQ (p->getNumPrograms(), 1);
+    EXPECT_EQ (p->getCurrentProgram(), 0);
+    EXPECT_TRUE (p->getProgramName (0).isEmpty());
+    EXPECT_EQ (p->getTotalNumInputChannels(), 2);
+    EXPECT_EQ (p->getTotalNumOutputChannels(), 2);
+}
+
+TEST (Processor, AcceptsTwoChannelsInAndOutOnly)
+{
+    TestProcessor p;
+    using Set = juce::AudioChannelSet;
+    struct Row { Set in, out; bool accepted; };
+    const Row rows[] = {
+        { Set::stereo(), Set::stereo(), true },
+        { Set::mono(), Set::stereo(), false },
+        { Set::stereo(), Set::mono(), false },
+        { Set::mono(), Set::mono(), false },
+        { Set::canonicalChannelSet (3), Set::stereo(), false },
+        { Set::discreteChannels (2), Set::discreteChannels (2), true }, // only the count matters
+    };
+
+    for (const auto& row : rows)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (row.in);
+        layout.outputBuses.add (row.out);
+        EXPECT_EQ (p->checkBusesLayoutSupported (layout), row.accepted) << row.in.getDescription() << " -> " << row.out.getDescription();
+    }
+
+    juce::AudioProcessor::BusesLayout noInput;
+    noInput.outputBuses.add (Set::stereo());
+    EXPECT_FALSE (p->checkBusesLayoutSupported (noInput));
+}
+
+TEST (Processor, ConstructionLeavesDefaultsAndNoTimerRunning)
+{
+    TestProcessor p;
+    ASSERT_EQ (p->getParameters().size(), 65);
+    ASSERT_EQ (p->paramIDs.size(), 65);
+
+    for (int i = 0; i < 65; ++i)
+    {
+        auto* param = dynamic_cast<juce::AudioProcessorValueTreeState::Parameter*> (p->getParameters()[i]);
+        ASSERT_NE (param, nullptr) << i;
+        EXPECT_EQ (param->getParameterID(), p->parameterTable->ids[i]);
+        EXPECT_EQ (p->paramIDs[i], p->parameterTable->ids[i]);
+        EXPECT_EQ (param->getName (100), p->parameterTable->names[i]);
+        EXPECT_EQ (param->getLabel(), p->parameterTable->names[i]);
+        EXPECT_EQ (param->convertFrom0to1 (static_cast<juce::AudioProcessorParameter*> (param)->getValue()), p->parameterTable->defaults[i]);
+        EXPECT_TRUE (param->isAutomatable());
+        EXPECT_FALSE (param->isMetaParameter());
+        EXPECT_FALSE (param->isDiscrete());
+    }
+
+    // The effect type is continuous 0..28: the normalised 0.5 is type 14.
+    auto& type = p.param ("midband_fxslot1");
+    type.setValueNotifyingHost (0.5f);
+    EXPECT_FLOAT_EQ (type.convertFrom0to1 (type.getValue()), 14.0f);
+
+    TestProcessor fresh;
+    for (int id : { 0, 1, 2 })
+        EXPECT_FALSE (fresh->isTimerRunning (id)) << "timer " << id;
+    EXPECT_EQ (fresh->valueTreeState->state.getType(), juce::Identifier ("KU-TRESK"));
+    EXPECT_FALSE (fresh->undoManager->canUndo());
+    EXPECT_FALSE ((bool) fresh->isLoadingPreset.getValue());
+    EXPECT_EQ (fresh->presetName.toString(), juce::String ("Preset"));
+    EXPECT_EQ (fresh->versionString, juce::String ("1.1.5.6"));
+    for (auto& order : fresh->slotOrderValues)
+        EXPECT_EQ ((int) order.getValue(), 12345);
+    EXPECT_EQ (fresh->slotNames, juce::StringArray ({ "lowband_slot1", "midband_slot1", "highband_slot1" }));
+    EXPECT_EQ (fresh->slotParamIndex["highband_slot1"], 46);
+
+    // The settings file was written on first start.
+    EXPECT_TRUE (fresh->getSettingsFile().existsAsFile());
+}
+
+TEST (Processor, ReportsTheLimiterLatencyAndFollowsTheMasterLimiter)
+{
+    TestProcessor p;
+    p->prepareToPlay (44100.0, 512);
+    const int bandOnly = p->getLatencySamples();
+    EXPECT_GT (bandOnly, 0);
+
+    p.set ("master_limit", 1.0f);
+    const int withMaster = p->getLatencySamples();
+    EXPECT_GT (withMaster, bandOnly);
+
+    p.set ("master_limit", 0.0f);
+    EXPECT_EQ (p->getLatencySamples(), bandOnly);
+
+    // A change arriving on another thread is reported once the message thread runs.
+    std::thread host ([&] { p.set ("master_limit", 1.0f); });
+    host.join();
+    pumpMessages (50);
+    EXPECT_EQ (p->getLatencySamples(), withMaster);
+}
+
+TEST (UndoGrouping, ABurstIsOneStepAndALaterBurstAnother)
+{
+    TestProcessor p;
+    auto& undo = *p->undoManager;
+
+    // No messages run between the changes of a burst, so no boundary can fall inside it.
+    p.set ("lowband_input", 0.1f);
+    p.set ("lowband_input", 0.2f);
+    p.set ("midband_pan", 0.9f);
+    EXPECT_TRUE (p->isTimerRunning (1));
+    pumpMessages (200);
+    EXPECT_FALSE (p->isTimerRunning (1));
+
+    p.set ("highband_output", 0.3f);
+    pumpMessages (200);
+
+    ASSERT_TRUE (undo.canUndo());
+    undo.undo();
+    EXPECT_FLOAT_EQ (p.value ("highband_output"), 0.5f);
+    EXPECT_FLOAT_EQ (p.value ("midband_pan"), 0.9f);
+
+    undo.undo();
+    EXPECT_FLOAT_EQ (p.value ("lowband_input"), 0.5f);
+    EXPECT_FLOAT_EQ (p.value ("midband_pan"), 0.5f);
+    EXPECT_FALSE (undo.canUndo());
+}
+
+TEST (UndoGrouping, ChangesFromAnotherThreadAreGroupedToo)
+{
+    TestProcessor p;
+    std::thread automation ([&] {
+        p.set ("lowband_width", 0.1f);
+        p.set ("lowband_width", 0.2f);
+    });
+    automation.join();
+    pumpMessages (200);
+    EXPECT_FALSE (p->isTimerRunning (1));
+
+    p.set ("lowband_width", 0.7f);
+    pumpMessages (200);
+
+    p->undoManager->undo();
+    EXPECT_FLOAT_EQ (p.value ("lowband_width"), 0.2f);
+}
+} // namespace
