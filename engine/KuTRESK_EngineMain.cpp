@@ -48,6 +48,10 @@ KuTRESK_EngineMain::KuTRESK_EngineMain()
         bandMuteGains[(size_t) b].setValue (0.0f);
     }
 
+    // Built and kept up to date, but never run: no parameter of the plug-in carries its IDs.
+    masterEq = std::make_unique<Ku3BandEqProcessor>();
+    masterEq->initialise();
+
     blockSize = 0;
     masterInputGain.reset (sampleRate, 0.00045);
     masterOutputGain.reset (sampleRate, 0.00045);
@@ -76,6 +80,7 @@ KuTRESK_EngineMain::~KuTRESK_EngineMain()
 void KuTRESK_EngineMain::parameterChanged (const juce::String& parameterID, float value)
 {
     pendingParameters.push (parameterID, value);
+    masterEq->parameterChanged (parameterID, value);
 }
 
 void KuTRESK_EngineMain::applyPendingParameters() noexcept

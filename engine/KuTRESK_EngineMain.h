@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ku3BandEqProcessor.h"
 #include "KuSmoothedValue.h"
 #include "KuTRESK_BandSignalProcessor.h"
 #include "Limiter2.h"
@@ -87,6 +88,7 @@ public:
     KuSmoothedValue masterOutputGain;
     KuSmoothedValue masterPanLeft, masterPanRight;
     std::unique_ptr<Limiter2> masterLimiter;
+    std::unique_ptr<Ku3BandEqProcessor> masterEq;
     bool masterLimitOn = false;
     bool masterBypassed = false;
     bool playHeadPassed = false;
