@@ -1,3 +1,5 @@
+#include "KuDspMath.h"
+#include "KuTRESK_EngineMain.h"
 #include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +88,30 @@ TEST (Processor, ConstructionLeavesDefaultsAndNoTimerRunning)
 
     // The settings file was written on first start.
     EXPECT_TRUE (fresh->getSettingsFile().existsAsFile());
+}
+
+TEST (Processor, EveryDefaultReachesTheEngineBeforeTheFirstBlock)
+{
+    TestProcessor p;
+    auto& engine = *p->engine;
+    engine.applyPendingParameters();
+
+    EXPECT_EQ (engine.masterInputGain.getTargetValue(), KuTRESK_EngineMain::masterGainFromKnob (0.5f));
+    EXPECT_EQ (engine.masterOutputGain.getTargetValue(), KuTRESK_EngineMain::masterGainFromKnob (0.5f));
+    EXPECT_EQ (engine.masterPanLeft.getTargetValue(), 1.35f * fastSqrt (0.5f));
+    EXPECT_EQ (engine.masterPanRight.getTargetValue(), 1.35f * fastSqrt (0.5f));
+    for (int band = 0; band < 3; ++band)
+    {
+        EXPECT_EQ (engine.bandMuteGains[(size_t) band].getTargetValue(), 1.0f) << band;
+        EXPECT_FALSE (engine.bandBypassed[(size_t) band]);
+    }
+    EXPECT_FALSE (engine.masterLimitOn);
+    EXPECT_FALSE (engine.masterBypassed);
+
+    // A later change travels the same road.
+    p.set ("master_bypass", 1.0f);
+    engine.applyPendingParameters();
+    EXPECT_TRUE (engine.masterBypassed);
 }
 
 TEST (Processor, ReportsTheLimiterLatencyAndFollowsTheMasterLimiter)
