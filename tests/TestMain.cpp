@@ -2,12 +2,18 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+#include <string>
 
-// JUCE's message manager and timers need the GUI initialiser; nothing here opens a display.
-// HOME points at a fresh folder so that no test touches the user's real settings file.
+// JUCE's message manager and timers need the GUI initialiser. Only the tests run inside the
+// Xvfb wrapper (tests/display/with-xvfb.sh sets KUTRESK_XVFB) may reach a display; every other
+// run drops DISPLAY, so no test draws on a person's screen and all of them see the same headless
+// desktop. HOME points at a fresh folder so that no test touches the user's real settings file.
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+
+    if (const char* xvfb = std::getenv ("KUTRESK_XVFB"); xvfb == nullptr || std::string (xvfb) != "1")
+        unsetenv ("DISPLAY");
 
     char home[] = "/tmp/kutresk-test-home-XXXXXX";
     if (mkdtemp (home) != nullptr)
