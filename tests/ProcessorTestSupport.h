@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kutresk_freeAudioProcessor.h"
+#include "MessagePump.h"
 
 #include <juce_events/juce_events.h>
 
@@ -31,9 +32,3 @@ struct TestProcessor
     float value (const juce::String& id) { return param (id).getValue(); }
     void set (const juce::String& id, float normalised) { param (id).setValueNotifyingHost (normalised); }
 };
-
-// Runs the message loop for the given time, so that timers fire.
-inline void pumpMessages (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}

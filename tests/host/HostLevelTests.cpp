@@ -1,5 +1,7 @@
 // Loads the built VST3 bundle through JUCE's VST3 hosting, the entry points a host uses, and
 // checks what a host sees.
+#include "MessagePump.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -221,7 +223,7 @@ TEST_F (HostLevel, ReportedLatencyMatchesTheMeasuredDelay)
         // host through the message thread.
         masterLimit->setValueNotifyingHost (limiterOn ? 1.0f : 0.0f);
         run (*instance, 44100.0, 512, 4, [] (int, int64_t) { return 0.0f; });
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        pumpMessages (200);
         instance->prepareToPlay (44100.0, 512);
         const int reported = instance->getLatencySamples();
 
