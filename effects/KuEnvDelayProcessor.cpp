@@ -134,7 +134,8 @@ void KuEnvDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiB
     if (leftChannel == nullptr)
         return;
 
-    beginDelayChannelsBlock (*this, *leftChannel, *rightChannel, numSamples);
+    if (! beginDelayChannelsBlock (*this, *leftChannel, *rightChannel, numSamples))
+        return;
 
     // The louder channel's level over this block's samples only: the buffer is often longer than
     // the block and its tail holds stale audio. Taken before either channel writes its output.

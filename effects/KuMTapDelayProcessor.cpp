@@ -1,6 +1,7 @@
 #include "KuMTapDelayProcessor.h"
 
 #include "KuDspMath.h"
+#include "KuWorkBufferGuard.h"
 
 #include <cmath>
 
@@ -182,7 +183,8 @@ void KuMTapDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::Midi
 
     auto* inLeft = buffer.getWritePointer (0);
     auto* inRight = buffer.getWritePointer (1);
-    growWorkBuffers (blockSize, numSamples, { &e.workBuffer, &e.timeBuffer });
+    if (! growWorkBuffersForBlock (blockSize, numSamples, { &e.workBuffer, &e.timeBuffer }))
+        return;
 
     const float fb = e.feedback.getNextValue();
     const float setTime = e.time.delayTime.getNextValue();

@@ -1,6 +1,7 @@
 #include "KuPingPongDelayProcessor.h"
 
 #include "KuDspMath.h"
+#include "KuWorkBufferGuard.h"
 
 PingPongDelayEngine::PingPongDelayEngine (float rate)
     : sampleRate (rate > 0.0f ? rate : 44100.0f)
@@ -139,7 +140,8 @@ void KuPingPongDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::
 
     auto* inLeft = buffer.getWritePointer (0);
     auto* inRight = buffer.getWritePointer (1);
-    growWorkBuffers (blockSize, numSamples, { &e.workBuffer, &e.timeBuffer });
+    if (! growWorkBuffersForBlock (blockSize, numSamples, { &e.workBuffer, &e.timeBuffer }))
+        return;
 
     const float fb = e.feedback.getNextValue();
     const float setTime = e.time.delayTime.getNextValue();

@@ -233,7 +233,8 @@ void KuReverseDelayProcessor::setParameter (int index, float v)
 
 void KuReverseDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
 {
-    beginDelayChannelsBlock (*this, leftChannel, rightChannel, numSamples);
+    if (! beginDelayChannelsBlock (*this, leftChannel, rightChannel, numSamples))
+        return;
 
     leftChannel.process (buffer.getWritePointer (0), numSamples);
     rightChannel.process (buffer.getWritePointer (1), numSamples);

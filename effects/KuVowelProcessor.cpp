@@ -2,6 +2,7 @@
 
 #include "KuDspMath.h"
 #include "KuWetDryMix.h"
+#include "KuWorkBufferGuard.h"
 
 #include <cmath>
 
@@ -309,7 +310,8 @@ void KuVowelProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuff
         return;
     numSamples = juce::jmax (0, numSamples);
 
-    growWorkBuffers (blockSize, numSamples, { &leftChannel->workBuffer, &rightChannel->workBuffer, &phaseBuffer });
+    if (! growWorkBuffersForBlock (blockSize, numSamples, { &leftChannel->workBuffer, &rightChannel->workBuffer, &phaseBuffer }))
+        return;
 
     const bool stereoBlock = stereo;
     lfo.fillPhases (phaseBuffer.getWritePointer (0), stereoBlock ? phaseBuffer.getWritePointer (1) : nullptr,

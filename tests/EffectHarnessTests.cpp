@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "EffectHarness.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,78 @@ TEST_P (EffectRobustness, IgnoredIndicesChangeNothing)
                 ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i))
                     << effectCase.name << " block " << block << " channel " << ch << " sample " << i;
     }
+}
+
+bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int numSamples)
+{
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            if (a.getSample (ch, i) != b.getSample (ch, i))
+                return false;
+    return true;
+}
+
+// A block longer than any before makes an effect grow its work buffers inside process. When that
+// allocation fails, nothing may be thrown into the host's callback: the block passes dry (unless
+// the effect needed no memory and sounds as its twin does), and once memory is there again the
+// effect works on.
+TEST_P (EffectRobustness, FailedGrowthInProcessPassesTheBlockDryAndRecovers)
+{
+    if (! AllocationCounter::available())
+        GTEST_SKIP() << "allocation failures can only be injected without a sanitizer";
+
+    const auto& effectCase = GetParam();
+    constexpr int longBlock = 4096;
+    std::unique_ptr<KuFxProcessorBase> effects[2] = { makePreparedEffect (effectCase, 44100.0, 512),
+                                                      makePreparedEffect (effectCase, 44100.0, 512) };
+    juce::Random controls (17);
+    for (int index = 0; index < 9; ++index)
+    {
+        const float v = controls.nextFloat();
+        for (auto& e : effects)
+            e->setParameter (index, v);
+    }
+
+    juce::Random noise (29);
+    juce::AudioBuffer<float> input (2, longBlock), failing (2, longBlock), twin (2, longBlock);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 20; ++block)
+    {
+        fillNoise (input, noise, 512);
+        failing.makeCopyOf (input);
+        twin.makeCopyOf (input);
+        effects[0]->process (failing, midi, 512);
+        effects[1]->process (twin, midi, 512);
+    }
+
+    fillNoise (input, noise, longBlock);
+    failing.makeCopyOf (input);
+    twin.makeCopyOf (input);
+    effects[1]->process (twin, midi, longBlock);
+
+    bool threw = false;
+    try
+    {
+        AllocationCounter::FailAllocations noMemory;
+        effects[0]->process (failing, midi, longBlock);
+    }
+    catch (...)
+    {
+        threw = true;
+    }
+
+    ASSERT_FALSE (threw) << effectCase.name;
+    EXPECT_TRUE (sameSamples (failing, twin, longBlock) || sameSamples (failing, input, longBlock))
+        << effectCase.name << ": neither processed as its twin nor passed dry";
+
+    fillNoise (input, noise, longBlock);
+    failing.makeCopyOf (input);
+    twin.makeCopyOf (input);
+    effects[0]->process (failing, midi, longBlock);
+    effects[1]->process (twin, midi, longBlock);
+    EXPECT_EQ (firstBadSample (failing, longBlock), -1) << effectCase.name;
+    if (! sameSamples (twin, input, longBlock))
+        EXPECT_FALSE (sameSamples (failing, input, longBlock)) << effectCase.name << " stays dry after the failure";
 }
 
 INSTANTIATE_TEST_SUITE_P (AllEffects, EffectRobustness, ::testing::ValuesIn (registeredEffectCases()), caseName);
