@@ -86,6 +86,9 @@ void MultiTapDelayEngine::setSampleRate (float rate)
     }
     for (auto* ramp : { &time.delayTime, &feedback, &wetLevel, &time.feedbackDip.ramp, &damping })
         ramp->reset (rate, 0.0004);
+    // Only a moving ramp retunes the tone filters, and the damping ramp has just jumped to its target.
+    toneFilterLeft.setCutoff (damping.getTargetValue());
+    toneFilterRight.setCutoff (damping.getTargetValue());
     allocateDelayBuffer();
 }
 
