@@ -207,10 +207,11 @@ void KuMTapDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::Midi
     }
 
     // Two steps per block when running, the right filter one step ahead of the left.
-    if (e.damping.isSmoothing())
+    float leftCutoff, rightCutoff;
+    if (nextTwoSteps (e.damping, leftCutoff, rightCutoff))
     {
-        e.toneFilterLeft.setCutoff (e.damping.getNextValue());
-        e.toneFilterRight.setCutoff (e.damping.getNextValue());
+        e.toneFilterLeft.setCutoff (leftCutoff);
+        e.toneFilterRight.setCutoff (rightCutoff);
     }
 
     const int lineLength = e.lineLeft.getLineLength();

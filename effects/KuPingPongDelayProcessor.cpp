@@ -153,10 +153,11 @@ void KuPingPongDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::
     e.glideRight.fill (timesRight, numSamples, setTime * ratio);
 
     // The ramp moves two steps per block, the right filter one step ahead of the left.
-    if (e.bandPassFrequency.isSmoothing())
+    float leftFrequency, rightFrequency;
+    if (nextTwoSteps (e.bandPassFrequency, leftFrequency, rightFrequency))
     {
-        e.bandPassLeft.setFrequency (juce::jlimit (30.0f, e.bandPassLeft.sampleRate * 0.5f, e.bandPassFrequency.getNextValue()));
-        e.bandPassRight.setFrequency (juce::jlimit (30.0f, e.bandPassRight.sampleRate * 0.5f, e.bandPassFrequency.getNextValue()));
+        e.bandPassLeft.setFrequency (juce::jlimit (30.0f, e.bandPassLeft.sampleRate * 0.5f, leftFrequency));
+        e.bandPassRight.setFrequency (juce::jlimit (30.0f, e.bandPassRight.sampleRate * 0.5f, rightFrequency));
     }
 
     const float dip = e.time.feedbackDip.next();

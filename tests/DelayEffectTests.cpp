@@ -221,3 +221,65 @@ TEST (DelayEchoes, DyingEchoesPannedAwayLeaveNoSubnormalsInSilence)
     }
 }
 } // namespace
+
+namespace
+{
+// The multi-tap's damping and the ping-pong's band-pass take two ramp steps per block, one for each
+// side's filter. Whatever the parity of the ramp's step count (17 at 44.1 kHz, 38 at 96 kHz), both
+// filters end on the target.
+TEST (DelayEchoes, TwoStepRampsEndWithBothFiltersOnTheTarget)
+{
+    struct Row
+    {
+        const char* name;
+        double builtAt, rate;
+        bool multiTap;
+    };
+    const Row rows[] = {
+        { "multi-tap at 44.1 kHz", 44100.0, 44100.0, true },
+        { "multi-tap at 48 kHz", 44100.0, 48000.0, true },
+        { "multi-tap at 96 kHz", 44100.0, 96000.0, true },
+        { "multi-tap at 192 kHz", 44100.0, 192000.0, true },
+        { "ping-pong at 44.1 kHz", 44100.0, 44100.0, false },
+        { "ping-pong built at 96 kHz", 96000.0, 96000.0, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        std::unique_ptr<KuFxProcessorBase> effect;
+        if (row.multiTap)
+            effect = std::make_unique<KuMTapDelayProcessor>();
+        else
+            effect = std::make_unique<KuPingPongDelayProcessor>();
+        effect->setRateAndBufferSizeDetails (row.builtAt, 512);
+        effect->initialise();
+        effect->prepareToPlay (row.rate, 512);
+        runSilence (*effect, 0.5, row.rate);
+
+        for (float knob : { 1.0f, 0.0f, 0.37f })
+        {
+            effect->setParameter (3, knob);
+            runSilence (*effect, 60.0 * 512.0 / row.rate, row.rate); // 60 blocks: every ramp is over
+
+            float left, right, target;
+            if (row.multiTap)
+            {
+                auto& e = *static_cast<KuMTapDelayProcessor&> (*effect).engine;
+                left = e.toneFilterLeft.cutoff;
+                right = e.toneFilterRight.cutoff;
+                target = e.damping.getTargetValue();
+            }
+            else
+            {
+                auto& e = *static_cast<KuPingPongDelayProcessor&> (*effect).engine;
+                left = e.bandPassLeft.frequency;
+                right = e.bandPassRight.frequency;
+                target = e.bandPassFrequency.getTargetValue();
+            }
+            EXPECT_EQ (left, target) << "knob 4 at " << knob;
+            EXPECT_EQ (right, target) << "knob 4 at " << knob;
+        }
+    }
+}
+} // namespace
