@@ -25,7 +25,7 @@ EnvDelayChannel::EnvDelayChannel (bool isLeftChannel, float rate)
 void EnvDelayChannel::allocateDelayBuffer()
 {
     line.allocate ((int) std::floor (5.0f * sampleRate));
-    glide.smoothedTime = 0.0f;
+    glide.smoothedTime = 0.0;
 }
 
 void EnvDelayChannel::setSampleRate (float rate)

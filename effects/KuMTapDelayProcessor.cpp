@@ -79,11 +79,13 @@ void MultiTapDelayEngine::setSampleRate (float rate)
         tap.gainLeft.reset (rate, 0.0004);
         tap.gainRight.reset (rate, 0.0004);
     }
-    for (auto* filter : { &toneFilterLeft, &toneFilterRight, &timeFilter })
+    for (auto* filter : { &toneFilterLeft, &toneFilterRight })
     {
         filter->setSampleRate (rate);
         filter->clear();
     }
+    timeFilter.setSampleRate (rate);
+    timeFilter.clear();
     for (auto* ramp : { &time.delayTime, &feedback, &wetLevel, &time.feedbackDip.ramp, &damping })
         ramp->reset (rate, 0.0004);
     // Only a moving ramp retunes the tone filters, and the damping ramp has just jumped to its target.
@@ -195,7 +197,7 @@ void KuMTapDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::Midi
     // The time moves through a 0.42 Hz low-pass rather than the glide of the other delays.
     auto* times = e.timeBuffer.getWritePointer (0);
     std::fill (times, times + numSamples, setTime);
-    e.timeFilter.processLowPass (times, numSamples);
+    e.timeFilter.process (times, numSamples);
 
     const float dip = e.time.feedbackDip.next();
 

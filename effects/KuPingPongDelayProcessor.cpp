@@ -30,8 +30,8 @@ void PingPongDelayEngine::allocateDelayBuffer()
     const int lineLength = (int) std::floor (9.0f * sampleRate);
     lineLeft.allocate (lineLength);
     lineRight.allocate (lineLength);
-    glideLeft.smoothedTime = 0.0f;
-    glideRight.smoothedTime = 0.0f;
+    glideLeft.smoothedTime = 0.0;
+    glideRight.smoothedTime = 0.0;
 }
 
 void PingPongDelayEngine::setSampleRate (float rate)

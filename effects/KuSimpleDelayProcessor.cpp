@@ -30,7 +30,7 @@ void SimpleDelayChannel::allocateDelayBuffer()
 {
     line.allocate ((int) std::floor (5.0f * sampleRate));
     line.reader.interpolationState = 0.0f;
-    glide.smoothedTime = 0.0f;
+    glide.smoothedTime = 0.0;
 }
 
 void SimpleDelayChannel::setSampleRate (float rate)

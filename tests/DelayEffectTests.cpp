@@ -283,3 +283,86 @@ TEST (DelayEchoes, TwoStepRampsEndWithBothFiltersOnTheTarget)
     }
 }
 } // namespace
+
+namespace
+{
+// A long delay time must be reached, not only approached: once the time smoothing has settled, an
+// echo lands within one sample of the set time at every rate.
+TEST (DelayEchoes, LongTimesLandWithinOneSampleOfTheSetTime)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<std::unique_ptr<KuFxProcessorBase>()> create;
+        Controls controls;
+        double bpm, seconds, settleSeconds;
+    };
+    // Synced whole notes at 30 BPM are 4 s; the envelope delay holds every time below 0.99 s.
+    const Row rows[] = {
+        { "simple", [] { return std::make_unique<KuSimpleDelayProcessor>(); },
+          { { 5, 1.0f }, { 0, 1.0f }, { 1, 0.0f }, { 4, 1.0f } }, 30.0, 4.0, 2.5 },
+        { "envelope", [] { return std::make_unique<KuEnvDelayProcessor>(); },
+          { { 0, 1.0f }, { 1, 0.0f }, { 2, 0.0f }, { 4, 1.0f } }, 120.0, 0.99, 2.5 },
+        { "ping-pong", [] { return std::make_unique<KuPingPongDelayProcessor>(); },
+          { { 5, 1.0f }, { 0, 1.0f }, { 2, 0.0f }, { 4, 1.0f } }, 30.0, 4.0, 2.5 },
+        { "multi-tap", [] { return std::make_unique<KuMTapDelayProcessor>(); },
+          { { 5, 1.0f }, { 0, 1.0f }, { 1, 0.25f }, { 2, 0.0f }, { 4, 1.0f } }, 30.0, 4.0, 7.0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        for (double rate : { 44100.0, 96000.0, 192000.0 })
+        {
+            SCOPED_TRACE (std::string (row.name) + " at " + std::to_string ((int) rate) + " Hz");
+            auto effect = row.create();
+            effect->initialise();
+            effect->prepareToPlay (rate, 512);
+            TempoPlayHead head;
+            head.setBpm (row.bpm);
+            effect->setPlayHead (&head);
+            applyControls (*effect, row.controls);
+            runSilence (*effect, row.settleSeconds, rate);
+
+            const double expected = row.seconds * rate;
+            const auto out = renderImpulse (*effect, (int) (expected + 0.05 * rate), 1.0f, 0.0f);
+            effect->setPlayHead (nullptr);
+
+            int arrival = -1;
+            float loudest = 0.0f;
+            for (int i = (int) (expected - 0.05 * rate); i < out.getNumSamples(); ++i)
+                if (std::abs (out.getSample (0, i)) > loudest)
+                {
+                    loudest = std::abs (out.getSample (0, i));
+                    arrival = i;
+                }
+
+            ASSERT_GT (loudest, 0.2f); // the multi-tap's tone filter spreads the impulse at high rates
+            EXPECT_NEAR (arrival, expected, 1.0) << (expected - arrival) << " samples early";
+        }
+    }
+}
+
+// The reverse delay's time is what its segments and its echo line follow: a synced 1.5 s
+// (a dotted half note at 60 BPM) must be reached within one sample.
+TEST (DelayEchoes, ReverseDelayTimeSettlesWithinOneSampleOfTheSetTime)
+{
+    for (double rate : { 44100.0, 96000.0, 192000.0 })
+    {
+        KuReverseDelayProcessor effect;
+        effect.initialise();
+        effect.prepareToPlay (rate, 512);
+        TempoPlayHead head;
+        head.setBpm (60.0);
+        effect.setPlayHead (&head);
+        applyControls (effect, { { 5, 1.0f }, { 0, 0.9f } });
+        runSilence (effect, 8.5, rate);
+        effect.setPlayHead (nullptr);
+
+        for (auto* channel : { &effect.leftChannel, &effect.rightChannel })
+        {
+            const double seconds = channel->timeBuffer.getSample (0, 511);
+            EXPECT_NEAR (seconds * rate, 1.5 * rate, 1.0) << rate << " Hz: " << (1.5 - seconds) * 1000.0 << " ms early";
+        }
+    }
+}
+} // namespace
