@@ -30,6 +30,8 @@ public:
             samples[i] = process (samples[i]);
     }
 
+    void clear() noexcept { ring.clear(); }
+
     int getLength() const noexcept { return ring.getLineLength(); }
 
 private:

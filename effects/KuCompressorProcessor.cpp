@@ -1,6 +1,7 @@
 #include "KuCompressorProcessor.h"
 
 #include "KuDspMath.h"
+#include "KuWorkBufferGuard.h"
 
 #include <cmath>
 
@@ -181,7 +182,8 @@ void KuCompressorProcessor::process (juce::AudioBuffer<float>& buffer, juce::Mid
         return;
 
     numSamples = juce::jmin (numSamples, buffer.getNumSamples());
-    growWorkBuffers (blockSize, numSamples, { &left->detectorBuffer, &right->detectorBuffer });
+    if (! growWorkBuffersForBlock (blockSize, numSamples, { &left->detectorBuffer, &right->detectorBuffer }))
+        return;
 
     left->process (buffer.getWritePointer (0), numSamples);
     right->process (buffer.getWritePointer (1), numSamples);

@@ -3,6 +3,7 @@
 #include "KuDelayTime.h"
 #include "KuDspMath.h"
 #include "KuFxProcessorBase.h"
+#include "KuWorkBufferGuard.h"
 
 // Lifecycle steps of the delays built from two mono channel engines (simple, envelope, reverse):
 // each step goes to both channels, which hold `time`, `workBuffer`, `timeBuffer` and
@@ -25,9 +26,9 @@ void prepareDelayChannels (KuFxProcessorBase& effect, Channel& left, Channel& ri
 }
 
 // The start of every block: a changed host tempo re-times both channels, and a block longer than
-// any before grows their buffers.
+// any before grows their buffers. False when they could not grow: the block then passes dry.
 template <typename Channel>
-void beginDelayChannelsBlock (KuFxProcessorBase& effect, Channel& left, Channel& right, int numSamples)
+bool beginDelayChannelsBlock (KuFxProcessorBase& effect, Channel& left, Channel& right, int numSamples)
 {
     if (followHostTempo (effect))
     {
@@ -35,6 +36,6 @@ void beginDelayChannelsBlock (KuFxProcessorBase& effect, Channel& left, Channel&
         right.time.setTempo (effect.tempo);
     }
 
-    growWorkBuffers (effect.blockSize, numSamples,
-                     { &left.workBuffer, &left.timeBuffer, &right.workBuffer, &right.timeBuffer });
+    return growWorkBuffersForBlock (effect.blockSize, numSamples,
+                                    { &left.workBuffer, &left.timeBuffer, &right.workBuffer, &right.timeBuffer });
 }

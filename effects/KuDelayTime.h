@@ -2,6 +2,7 @@
 
 #include "KuDspMath.h"
 #include "KuFxProcessorBase.h"
+#include "KuOnePole.h"
 #include "KuSmoothedValue.h"
 
 #include <algorithm>
@@ -86,27 +87,55 @@ struct KuDelayTimeState
 };
 
 // Per-sample glide of the delay time towards the block's target: the distance halves every
-// 80 ms, which turns block-wise time jumps into smooth pitch bends.
+// 80 ms, which turns block-wise time jumps into smooth pitch bends. The state is a double: in
+// float the step towards a long time falls below the state's resolution while still short of it
+// (a 4 s echo came 27 samples early at 44.1 kHz and 507 at 192 kHz).
 struct KuTimeGlide
 {
-    float smoothedTime = 0.0f;
+    double smoothedTime = 0.0;
     float coefficient = 0.0f;
 
     void setSampleRate (float rate) noexcept { coefficient = 0.693147f / juce::jmax (1.0f, 0.08f * rate); }
 
     void fill (float* times, int numSamples, float target) noexcept
     {
-        if (smoothedTime == target)
+        const double goal = target;
+        if (smoothedTime == goal)
         {
-            std::fill (times, times + numSamples, smoothedTime);
+            std::fill (times, times + numSamples, target);
             return;
         }
 
         for (int i = 0; i < numSamples; ++i)
         {
-            const float s = smoothedTime + (target - smoothedTime) * coefficient;
-            times[i] = s;
+            const double s = smoothedTime + (goal - smoothedTime) * coefficient;
+            times[i] = (float) s;
             smoothedTime = s + kDenormalGuard;
+        }
+    }
+};
+
+// One-pole low-pass of a delay time (the one-pole law of KuOnePole), for the delays that smooth
+// their time this way. Its state is a double for the reason given at KuTimeGlide: in float a
+// synced 4 s multi-tap echo stalled 4 ms short at 44.1 kHz and 17 ms short at 192 kHz.
+struct KuTimeLowPass
+{
+    KuOnePole coefficients; // rate and cutoff; its own float state is not used
+    double state = 0.0;
+
+    void setSampleRate (float rate) noexcept { coefficients.setSampleRate (rate); }
+    void setCutoff (float hz) noexcept { coefficients.setCutoff (hz); }
+    void clear() noexcept { state = 0.0; }
+
+    void process (float* times, int numSamples) noexcept
+    {
+        const double g = coefficients.coefficient;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const double v = ((double) times[i] - state) * g;
+            const double y = v + state;
+            state = y + v + kDenormalGuard;
+            times[i] = (float) y;
         }
     }
 };

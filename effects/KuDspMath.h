@@ -15,6 +15,12 @@ inline float exp20 (float v) noexcept
     return (std::exp (2.9957323f * v) - 1.0f) / 19.0f;
 }
 
+// Gain knob of a wet path: 0..+12 dB, evaluated in double precision.
+inline float wetGainFromKnob (float v) noexcept
+{
+    return (float) std::pow (10.0, (0.0 + 12.0 * (double) v) * 0.05);
+}
+
 // Halves the exponent by bit arithmetic. Its exact results (0.75 at 0.5, about 8.13e-20 at 0)
 // define the equal-power pan and mix laws, so it must not be replaced by std::sqrt.
 inline float fastSqrt (float x) noexcept

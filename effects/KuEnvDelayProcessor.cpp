@@ -25,7 +25,7 @@ EnvDelayChannel::EnvDelayChannel (bool isLeftChannel, float rate)
 void EnvDelayChannel::allocateDelayBuffer()
 {
     line.allocate ((int) std::floor (5.0f * sampleRate));
-    glide.smoothedTime = 0.0f;
+    glide.smoothedTime = 0.0;
 }
 
 void EnvDelayChannel::setSampleRate (float rate)
@@ -134,7 +134,8 @@ void KuEnvDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiB
     if (leftChannel == nullptr)
         return;
 
-    beginDelayChannelsBlock (*this, *leftChannel, *rightChannel, numSamples);
+    if (! beginDelayChannelsBlock (*this, *leftChannel, *rightChannel, numSamples))
+        return;
 
     // The louder channel's level over this block's samples only: the buffer is often longer than
     // the block and its tail holds stale audio. Taken before either channel writes its output.

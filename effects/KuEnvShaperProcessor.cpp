@@ -2,6 +2,7 @@
 
 #include "KuDspMath.h"
 #include "KuWetLevelRamp.h"
+#include "KuWorkBufferGuard.h"
 
 #include <cmath>
 
@@ -239,7 +240,8 @@ void KuEnvShaperProcessor::process (juce::AudioBuffer<float>& buffer, juce::Midi
     juce::ScopedNoDenormals noDenormals;
 
     const int n = juce::jlimit (0, buffer.getNumSamples(), numSamples);
-    growWorkBuffers (blockSize, n, { &engine->workBuffer, &engine->scratchBuffer });
+    if (! growWorkBuffersForBlock (blockSize, n, { &engine->workBuffer, &engine->scratchBuffer }))
+        return;
 
     engine->process (buffer.getWritePointer (0), buffer.getWritePointer (1), n);
     mixDryWithWet (buffer, engine->workBuffer, n, engine->dryMix.getNextValue());

@@ -3,6 +3,7 @@
 #include "KuDryWetMix.h"
 #include "KuDspMath.h"
 #include "KuToneFilter.h"
+#include "KuWorkBufferGuard.h"
 
 #include <cmath>
 
@@ -172,7 +173,8 @@ void KuFoldBackerProcessor::process (juce::AudioBuffer<float>& buffer, juce::Mid
         return;
 
     numSamples = juce::jmin (numSamples, buffer.getNumSamples());
-    growWorkBuffers (blockSize, numSamples, { &left->workBuffer, &right->workBuffer });
+    if (! growWorkBuffersForBlock (blockSize, numSamples, { &left->workBuffer, &right->workBuffer }))
+        return;
 
     left->process (buffer.getWritePointer (0), numSamples);
     right->process (buffer.getWritePointer (1), numSamples);

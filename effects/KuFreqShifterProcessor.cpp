@@ -2,6 +2,7 @@
 
 #include "KuDspMath.h"
 #include "KuWetDryMix.h"
+#include "KuWorkBufferGuard.h"
 
 #include <cmath>
 
@@ -257,9 +258,10 @@ void KuFreqShifterProcessor::process (juce::AudioBuffer<float>& buffer, juce::Mi
         return;
     numSamples = juce::jmax (0, numSamples);
 
-    growWorkBuffers (blockSize, numSamples,
-                     { &leftChannel->workBuffer, &leftChannel->allpassBuffer,
-                       &rightChannel->workBuffer, &rightChannel->allpassBuffer, &phaseBuffer });
+    if (! growWorkBuffersForBlock (blockSize, numSamples,
+                                   { &leftChannel->workBuffer, &leftChannel->allpassBuffer,
+                                     &rightChannel->workBuffer, &rightChannel->allpassBuffer, &phaseBuffer }))
+        return;
 
     const bool offsetBlock = offsetActive;
     lfo.fillPhases (phaseBuffer.getWritePointer (0), offsetBlock ? phaseBuffer.getWritePointer (1) : nullptr,

@@ -2,6 +2,7 @@
 
 #include "KuDspMath.h"
 #include "KuWetLevelRamp.h"
+#include "KuWorkBufferGuard.h"
 
 #include <cmath>
 
@@ -218,7 +219,8 @@ void KuGateProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
 
     const int n = juce::jlimit (0, buffer.getNumSamples(), numSamples);
     auto& e = *engine;
-    growWorkBuffers (blockSize, n, { &e.workBuffer, &e.detectorBuffer });
+    if (! growWorkBuffersForBlock (blockSize, n, { &e.workBuffer, &e.detectorBuffer }))
+        return;
 
     if (n >= 1)
     {

@@ -3,6 +3,7 @@
 #include "KuDryWetMix.h"
 #include "KuDspMath.h"
 #include "KuToneFilter.h"
+#include "KuWorkBufferGuard.h"
 
 #include <cmath>
 
@@ -187,7 +188,8 @@ void KuLofiProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
         return;
 
     numSamples = juce::jmin (numSamples, buffer.getNumSamples());
-    growWorkBuffers (blockSize, numSamples, { &left->workBuffer, &right->workBuffer, &phaseBuffer });
+    if (! growWorkBuffersForBlock (blockSize, numSamples, { &left->workBuffer, &right->workBuffer, &phaseBuffer }))
+        return;
 
     float* leftPhases = phaseBuffer.getWritePointer (0);
     float* rightPhases = phaseBuffer.getWritePointer (1);

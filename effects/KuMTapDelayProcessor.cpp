@@ -1,6 +1,7 @@
 #include "KuMTapDelayProcessor.h"
 
 #include "KuDspMath.h"
+#include "KuWorkBufferGuard.h"
 
 #include <cmath>
 
@@ -78,13 +79,18 @@ void MultiTapDelayEngine::setSampleRate (float rate)
         tap.gainLeft.reset (rate, 0.0004);
         tap.gainRight.reset (rate, 0.0004);
     }
-    for (auto* filter : { &toneFilterLeft, &toneFilterRight, &timeFilter })
+    for (auto* filter : { &toneFilterLeft, &toneFilterRight })
     {
         filter->setSampleRate (rate);
         filter->clear();
     }
+    timeFilter.setSampleRate (rate);
+    timeFilter.clear();
     for (auto* ramp : { &time.delayTime, &feedback, &wetLevel, &time.feedbackDip.ramp, &damping })
         ramp->reset (rate, 0.0004);
+    // Only a moving ramp retunes the tone filters, and the damping ramp has just jumped to its target.
+    toneFilterLeft.setCutoff (damping.getTargetValue());
+    toneFilterRight.setCutoff (damping.getTargetValue());
     allocateDelayBuffer();
 }
 
@@ -182,7 +188,8 @@ void KuMTapDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::Midi
 
     auto* inLeft = buffer.getWritePointer (0);
     auto* inRight = buffer.getWritePointer (1);
-    growWorkBuffers (blockSize, numSamples, { &e.workBuffer, &e.timeBuffer });
+    if (! growWorkBuffersForBlock (blockSize, numSamples, { &e.workBuffer, &e.timeBuffer }))
+        return;
 
     const float fb = e.feedback.getNextValue();
     const float setTime = e.time.delayTime.getNextValue();
@@ -190,7 +197,7 @@ void KuMTapDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::Midi
     // The time moves through a 0.42 Hz low-pass rather than the glide of the other delays.
     auto* times = e.timeBuffer.getWritePointer (0);
     std::fill (times, times + numSamples, setTime);
-    e.timeFilter.processLowPass (times, numSamples);
+    e.timeFilter.process (times, numSamples);
 
     const float dip = e.time.feedbackDip.next();
 
@@ -202,10 +209,11 @@ void KuMTapDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::Midi
     }
 
     // Two steps per block when running, the right filter one step ahead of the left.
-    if (e.damping.isSmoothing())
+    float leftCutoff, rightCutoff;
+    if (nextTwoSteps (e.damping, leftCutoff, rightCutoff))
     {
-        e.toneFilterLeft.setCutoff (e.damping.getNextValue());
-        e.toneFilterRight.setCutoff (e.damping.getNextValue());
+        e.toneFilterLeft.setCutoff (leftCutoff);
+        e.toneFilterRight.setCutoff (rightCutoff);
     }
 
     const int lineLength = e.lineLeft.getLineLength();

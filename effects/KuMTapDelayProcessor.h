@@ -47,7 +47,8 @@ struct MultiTapDelayEngine
     KuSmoothedValue feedback, damping, wetLevel;
     KuWetGain wetGain;
     std::array<DelayTap, numTaps> taps;
-    KuOnePole timeFilter, toneFilterLeft, toneFilterRight;
+    KuTimeLowPass timeFilter;
+    KuOnePole toneFilterLeft, toneFilterRight;
     KuDcBlocker dcLeft, dcRight;
     KuDelayRing lineLeft, lineRight;
     juce::AudioBuffer<float> workBuffer { 2, 512 };

@@ -3,6 +3,7 @@
 #include "KuDryWetMix.h"
 #include "KuDspMath.h"
 #include "KuToneFilter.h"
+#include "KuWorkBufferGuard.h"
 
 namespace
 {
@@ -160,7 +161,8 @@ void KuOverDriveProcessor::process (juce::AudioBuffer<float>& buffer, juce::Midi
         return;
 
     numSamples = juce::jmin (numSamples, buffer.getNumSamples());
-    growWorkBuffers (blockSize, numSamples, { &left->workBuffer, &right->workBuffer });
+    if (! growWorkBuffersForBlock (blockSize, numSamples, { &left->workBuffer, &right->workBuffer }))
+        return;
 
     const bool sounding = numSamples > 0 && buffer.getMagnitude (0, numSamples) > silenceLevel;
     left->process (buffer.getWritePointer (0), numSamples, sounding);

@@ -1,6 +1,7 @@
 #include "KuPingPongDelayProcessor.h"
 
 #include "KuDspMath.h"
+#include "KuWorkBufferGuard.h"
 
 PingPongDelayEngine::PingPongDelayEngine (float rate)
     : sampleRate (rate > 0.0f ? rate : 44100.0f)
@@ -29,8 +30,8 @@ void PingPongDelayEngine::allocateDelayBuffer()
     const int lineLength = (int) std::floor (9.0f * sampleRate);
     lineLeft.allocate (lineLength);
     lineRight.allocate (lineLength);
-    glideLeft.smoothedTime = 0.0f;
-    glideRight.smoothedTime = 0.0f;
+    glideLeft.smoothedTime = 0.0;
+    glideRight.smoothedTime = 0.0;
 }
 
 void PingPongDelayEngine::setSampleRate (float rate)
@@ -139,7 +140,8 @@ void KuPingPongDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::
 
     auto* inLeft = buffer.getWritePointer (0);
     auto* inRight = buffer.getWritePointer (1);
-    growWorkBuffers (blockSize, numSamples, { &e.workBuffer, &e.timeBuffer });
+    if (! growWorkBuffersForBlock (blockSize, numSamples, { &e.workBuffer, &e.timeBuffer }))
+        return;
 
     const float fb = e.feedback.getNextValue();
     const float setTime = e.time.delayTime.getNextValue();
@@ -151,10 +153,11 @@ void KuPingPongDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::
     e.glideRight.fill (timesRight, numSamples, setTime * ratio);
 
     // The ramp moves two steps per block, the right filter one step ahead of the left.
-    if (e.bandPassFrequency.isSmoothing())
+    float leftFrequency, rightFrequency;
+    if (nextTwoSteps (e.bandPassFrequency, leftFrequency, rightFrequency))
     {
-        e.bandPassLeft.setFrequency (juce::jlimit (30.0f, e.bandPassLeft.sampleRate * 0.5f, e.bandPassFrequency.getNextValue()));
-        e.bandPassRight.setFrequency (juce::jlimit (30.0f, e.bandPassRight.sampleRate * 0.5f, e.bandPassFrequency.getNextValue()));
+        e.bandPassLeft.setFrequency (juce::jlimit (30.0f, e.bandPassLeft.sampleRate * 0.5f, leftFrequency));
+        e.bandPassRight.setFrequency (juce::jlimit (30.0f, e.bandPassRight.sampleRate * 0.5f, rightFrequency));
     }
 
     const float dip = e.time.feedbackDip.next();

@@ -2,6 +2,7 @@
 
 #include "KuDspMath.h"
 #include "KuWetDryMix.h"
+#include "KuWorkBufferGuard.h"
 
 #include <cmath>
 
@@ -197,7 +198,8 @@ void KuPitchShifterProcessor::process (juce::AudioBuffer<float>& buffer, juce::M
         return;
     numSamples = juce::jmax (0, numSamples);
 
-    growWorkBuffers (blockSize, numSamples, { &tapPhases, &tapWindows, &tapOutputs, &wetBuffer });
+    if (! growWorkBuffersForBlock (blockSize, numSamples, { &tapPhases, &tapWindows, &tapOutputs, &wetBuffer }))
+        return;
 
     secondPairActive = offsetFactor != 1.0f;
     const float rA = rateA.getNextValue();

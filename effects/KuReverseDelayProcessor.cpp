@@ -55,11 +55,10 @@ void ReverseDelayChannel::setSampleRate (float rate)
     resizeAndClear (segmentBuffer, longestSegment + 1);
     segmentPosition = 0;
 
-    for (auto* filter : { &highPass, &timeFilter })
-    {
-        filter->setSampleRate (rate);
-        filter->clear();
-    }
+    highPass.setSampleRate (rate);
+    highPass.clear();
+    timeFilter.setSampleRate (rate);
+    timeFilter.clear();
 
     output.setSampleRate (rate);
     time.delayTime.reset (rate, 0.0001);
@@ -153,7 +152,7 @@ void ReverseDelayChannel::process (float* samples, int numSamples)
     auto* times = timeBuffer.getWritePointer (0);
     auto* wet = workBuffer.getWritePointer (0);
     std::fill (times, times + numSamples, target);
-    timeFilter.processLowPass (times, numSamples);
+    timeFilter.process (times, numSamples);
     juce::FloatVectorOperations::clip (times, times, 0.003f, longestTime, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
@@ -233,7 +232,8 @@ void KuReverseDelayProcessor::setParameter (int index, float v)
 
 void KuReverseDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
 {
-    beginDelayChannelsBlock (*this, leftChannel, rightChannel, numSamples);
+    if (! beginDelayChannelsBlock (*this, leftChannel, rightChannel, numSamples))
+        return;
 
     leftChannel.process (buffer.getWritePointer (0), numSamples);
     rightChannel.process (buffer.getWritePointer (1), numSamples);

@@ -30,7 +30,8 @@ struct ReverseDelayChannel
     KuDelayTimeState time { 0.83f, 0.5f, KuFreeTimeCurve::reverse };
     KuSmoothedValue timeFactor, feedback;
     KuGatedToneOutput output { 1.0e-7f, 1.3f };
-    KuOnePole highPass, timeFilter;
+    KuOnePole highPass;
+    KuTimeLowPass timeFilter;
     KuDelayRing delayLine;
     KuAllpassReader reader;
     juce::AudioBuffer<float> workBuffer { 1, 512 };

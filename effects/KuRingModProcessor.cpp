@@ -2,6 +2,7 @@
 
 #include "KuDspMath.h"
 #include "KuWetDryMix.h"
+#include "KuWorkBufferGuard.h"
 
 namespace
 {
@@ -189,7 +190,8 @@ void KuRingModProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBu
         return;
     numSamples = juce::jmax (0, numSamples);
 
-    growWorkBuffers (blockSize, numSamples, { &leftChannel->workBuffer, &rightChannel->workBuffer, &carrierBuffer });
+    if (! growWorkBuffersForBlock (blockSize, numSamples, { &leftChannel->workBuffer, &rightChannel->workBuffer, &carrierBuffer }))
+        return;
 
     fillCarrier (numSamples);
 

@@ -2,6 +2,7 @@
 
 #include "KuDspMath.h"
 #include "KuWetDryMix.h"
+#include "KuWorkBufferGuard.h"
 
 namespace
 {
@@ -146,7 +147,8 @@ void KuRndPannerProcessor::process (juce::AudioBuffer<float>& buffer, juce::Midi
     numSamples = juce::jmax (0, numSamples);
 
     auto& e = *engine;
-    growWorkBuffers (blockSize, numSamples, { &e.workBuffer });
+    if (! growWorkBuffersForBlock (blockSize, numSamples, { &e.workBuffer }))
+        return;
 
     float* wetLeft = e.workBuffer.getWritePointer (0);
     float* wetRight = e.workBuffer.getWritePointer (1);

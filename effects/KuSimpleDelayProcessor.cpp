@@ -30,7 +30,7 @@ void SimpleDelayChannel::allocateDelayBuffer()
 {
     line.allocate ((int) std::floor (5.0f * sampleRate));
     line.reader.interpolationState = 0.0f;
-    glide.smoothedTime = 0.0f;
+    glide.smoothedTime = 0.0;
 }
 
 void SimpleDelayChannel::setSampleRate (float rate)
@@ -139,7 +139,8 @@ void KuSimpleDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::Mi
     if (leftChannel == nullptr)
         return;
 
-    beginDelayChannelsBlock (*this, *leftChannel, *rightChannel, numSamples);
+    if (! beginDelayChannelsBlock (*this, *leftChannel, *rightChannel, numSamples))
+        return;
 
     leftChannel->process (buffer.getWritePointer (0), numSamples);
     rightChannel->process (buffer.getWritePointer (1), numSamples);

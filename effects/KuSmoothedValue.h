@@ -54,3 +54,19 @@ public:
     int countdown = 0;
     int stepsToTarget = 0;
 };
+
+// Two steps of a ramp that tunes a pair of filters in one block, the second one step ahead of the
+// first. False when the ramp is not moving. Once it is over, both values are its target: with an
+// even step count the last step would otherwise fall to the second filter and leave the first one
+// a step short until the next move.
+inline bool nextTwoSteps (KuSmoothedValue& ramp, float& first, float& second) noexcept
+{
+    if (! ramp.isSmoothing())
+        return false;
+
+    first = ramp.getNextValue();
+    second = ramp.getNextValue();
+    if (! ramp.isSmoothing())
+        first = second = ramp.getTargetValue();
+    return true;
+}

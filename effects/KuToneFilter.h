@@ -11,12 +11,13 @@ inline void stepToneCutoff (KuSmoothedValue& cutoff, KuOnePole& toneFilter) noex
         toneFilter.setCutoff (cutoff.getNextValue());
 }
 
-// A new sample rate: the ramp jumps to its target, the filter keeps its cutoff in Hz and starts
-// from silence.
+// A new sample rate: the ramp jumps to its target and the filter, which only a moving ramp
+// retunes, goes there with it; it starts from silence.
 inline void retimeToneFilter (KuSmoothedValue& cutoff, KuOnePole& toneFilter, float rate) noexcept
 {
     cutoff.reset (rate, 0.0004);
     toneFilter.setSampleRate (rate);
+    toneFilter.setCutoff (cutoff.getTargetValue());
     toneFilter.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include "KuDspMath.h"
 #include "KuWetDryMix.h"
+#include "KuWorkBufferGuard.h"
 
 #include <cmath>
 
@@ -174,8 +175,14 @@ void FormantFilterChannel::process (float* samples, const float* phases, int num
     {
         for (int j = 0; j < numFormants; ++j)
         {
-            glideTo (formantFrequency[(size_t) j], vowelTable[row].frequency[j]);
+            auto& frequency = formantFrequency[(size_t) j];
+            glideTo (frequency, vowelTable[row].frequency[j]);
             glideTo (formantGain[(size_t) j], vowelTable[row].gain[j]);
+
+            // A rate change lands the ramps on their construction targets without moving the
+            // filters; a row sharing such a target starts no glide, so the filter goes there now.
+            if (! frequency.isSmoothing() && formantFilters[(size_t) j].frequency != frequency.getTargetValue())
+                formantFilters[(size_t) j].setFrequency (frequency.getTargetValue());
         }
         vowelIndex = row;
     }
@@ -309,7 +316,8 @@ void KuVowelProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuff
         return;
     numSamples = juce::jmax (0, numSamples);
 
-    growWorkBuffers (blockSize, numSamples, { &leftChannel->workBuffer, &rightChannel->workBuffer, &phaseBuffer });
+    if (! growWorkBuffersForBlock (blockSize, numSamples, { &leftChannel->workBuffer, &rightChannel->workBuffer, &phaseBuffer }))
+        return;
 
     const bool stereoBlock = stereo;
     lfo.fillPhases (phaseBuffer.getWritePointer (0), stereoBlock ? phaseBuffer.getWritePointer (1) : nullptr,

@@ -4,14 +4,8 @@
 
 #include <cmath>
 
-// The wet/dry stage the modulation effects end with: gain knob, equal-power mix law and the
+// The wet/dry stage the modulation effects end with: equal-power mix law and the
 // wet-level ramp across one block.
-
-// Gain knob of a wet path: 0..+12 dB, evaluated in double precision.
-inline float wetGainFromKnob (float v) noexcept
-{
-    return (float) std::pow (10.0, (double) (12.0f * v) * 0.05);
-}
 
 // Equal-power mix law with fastSqrt, so v = 0.5 gives 0.75 on both sides and the silent side
 // keeps about 8.1e-20 instead of 0.

@@ -35,12 +35,6 @@ struct KuWetLevelRamp
     }
 };
 
-// The wet gain knob: 0..+12 dB, evaluated in double precision as it always was.
-inline float wetGainFromKnob (float v) noexcept
-{
-    return (float) std::pow (10.0, (0.0 + 12.0 * (double) v) * 0.05);
-}
-
 // Output stage of the effects that build their wet signal in a stereo work buffer.
 //
 // The wet level fades linearly across the block from the level applied at the end of the

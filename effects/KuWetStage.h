@@ -48,12 +48,15 @@ struct KuGatedToneOutput
     {
     }
 
+    // The ramps jump to their targets; the filter, which only a moving ramp retunes, goes to the
+    // cutoff's target with them.
     void setSampleRate (float rate) noexcept
     {
-        toneFilter.setSampleRate (rate);
-        toneFilter.clear();
         for (auto* ramp : { &cutoff, &wetLevel, &panGain })
             ramp->reset (rate, 0.0004);
+        toneFilter.setSampleRate (rate);
+        toneFilter.setCutoff (cutoff.getTargetValue());
+        toneFilter.clear();
     }
 
     void process (juce::AudioBuffer<float>& wet, float* samples, int numSamples) noexcept

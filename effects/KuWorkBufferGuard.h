@@ -3,25 +3,43 @@
 #include "KuDspMath.h"
 
 // The growth step of the work-buffer rule for use inside process(), which must not throw.
-// If the allocation fails, the half-resized buffers are dropped (a failed re-size leaves a
-// buffer pointing at freed memory) and the caller passes the block through unprocessed.
-// Returns true when every buffer holds at least numSamples samples.
+// Each buffer that must grow is built aside and swapped in, so a failed allocation leaves every
+// buffer whole at its old size: the caller then passes the block through unprocessed, and the
+// stored size stays, so the next long block tries again. Shrinking keeps the allocation and
+// cannot fail. Returns true when every buffer holds at least numSamples samples.
 inline bool growWorkBuffersForBlock (int& storedBlockSize, int numSamples,
                                      std::initializer_list<juce::AudioBuffer<float>*> buffers) noexcept
 {
-    try
+    if (numSamples > storedBlockSize)
     {
-        growWorkBuffers (storedBlockSize, numSamples, buffers);
-    }
-    catch (...)
-    {
-        for (auto* b : buffers)
-            *b = juce::AudioBuffer<float>();
-        storedBlockSize = 0;
+        if (numSamples > 512)
+        {
+            try
+            {
+                for (auto* b : buffers)
+                {
+                    if (b->getNumSamples() >= numSamples)
+                    {
+                        resizeAndClear (*b, numSamples);
+                        continue;
+                    }
+
+                    juce::AudioBuffer<float> grown (b->getNumChannels(), numSamples);
+                    grown.clear();
+                    std::swap (*b, grown);
+                }
+            }
+            catch (...)
+            {
+                return false;
+            }
+        }
+
+        storedBlockSize = numSamples;
     }
 
     for (auto* b : buffers)
-        if (b->getNumChannels() == 0 || b->getNumSamples() < numSamples)
+        if (b->getNumSamples() < numSamples)
             return false;
     return true;
 }

@@ -67,7 +67,10 @@ Limiter2::~Limiter2() = default;
 
 void Limiter2::setSampleRate (float rate)
 {
-    attackEnvelope.setSampleRate (rate);
+    // The look-ahead stays the samples it was given at the construction rate. Timed in
+    // milliseconds at a higher rate, the attack would take more samples than the look-ahead and
+    // peaks would pass before the gain is down, so above that rate it keeps its samples.
+    attackEnvelope.setSampleRate (juce::jmin (rate, sampleRate));
     releaseEnvelope.setSampleRate (rate);
 }
 

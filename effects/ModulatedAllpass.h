@@ -44,6 +44,13 @@ public:
         return y - coefficient * w;
     }
 
+    // Empties the ring and the interpolated read; the modulation runs on.
+    void clear() noexcept
+    {
+        ring.clear();
+        reader.interpolationState = 0.0f;
+    }
+
     int getLength() const noexcept { return length; }
 
 private:

@@ -32,6 +32,12 @@ public:
         }
     }
 
+    void clear() noexcept
+    {
+        ring.clear();
+        reader.interpolationState = 0.0f;
+    }
+
     float getCapacity() const noexcept { return capacity; }
     int getWholeDelay() const noexcept { return reader.wholeDelay; }
 

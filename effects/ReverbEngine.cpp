@@ -14,9 +14,10 @@ ReverbEngine::ReverbEngine (float rate)
       rampRate (rate)
 {
     workBuffer.clear();
+    // Ramps in from 0, so the value and the target are never apart without a ramp running: a
+    // later move would otherwise glide from 0.
     mix.reset (rate, mixRampSeconds);
-    mix.currentValue = 0.0f;
-    mix.target = 0.5f;
+    mix.setValue (0.5f);
 }
 
 void ReverbEngine::setSampleRate (float newRate)
@@ -73,6 +74,7 @@ void ReverbEngine::reset() noexcept
     previousWetLevel = 0.5f;
     mix.setValue (0.5f);
     inputStage->setPreDelayTime (0.0064519485f);
+    inputStage->clear();
     tank->reset();
 }
 

@@ -44,6 +44,14 @@ void ReverbInputStage::updatePreDelayTap() noexcept
     preDelay.setDelaySamples (preDelayTime.getCurrentValue() * preDelay.getCapacity());
 }
 
+void ReverbInputStage::clear() noexcept
+{
+    preDelay.clear();
+    bandwidthFilter.clear();
+    for (auto& diffuser : diffusers)
+        diffuser.clear();
+}
+
 void ReverbInputStage::process (float* samples, int numSamples) noexcept
 {
     preDelay.process (samples, numSamples);

@@ -25,6 +25,9 @@ public:
 
     void process (float* samples, int numSamples) noexcept;
 
+    // Empties the pre-delay, the band limit and the diffusers, so no old audio comes out again.
+    void clear() noexcept;
+
     const AllpassDiffuser& getDiffuser (int index) const noexcept { return diffusers[(size_t) index]; }
     const PreDelayLine& getPreDelay() const noexcept { return preDelay; }
     const KuSmoothedValue& getPreDelayTime() const noexcept { return preDelayTime; }

@@ -31,12 +31,12 @@ ReverbTank::ReverbTank (float rate, double rampRate) : sampleRate (rate)
         filter->clear();
     }
 
+    // Both ramp in from 0 (see the mix ramp of ReverbEngine); the damping sweeps up from low
+    // cutoffs.
     decay.reset (rampRate, controlRampSeconds);
-    decay.currentValue = 0.0f;
-    decay.target = 0.81f;
+    decay.setValue (0.81f);
     dampingFrequency.reset (rampRate, controlRampSeconds);
-    dampingFrequency.currentValue = 0.0f;
-    dampingFrequency.target = 3098.3877f;
+    dampingFrequency.setValue (3098.3877f);
     currentDecay = decay.target;
 }
 
@@ -89,6 +89,10 @@ void ReverbTank::reset() noexcept
     crossFromLeft = crossFromRight = 0.0f;
     for (auto* line : { &delayLeft1, &delayLeft2, &delayRight1, &delayRight2 })
         line->clear();
+    allpassLeft.clear();
+    allpassRight.clear();
+    modAllpassLeft.clear();
+    modAllpassRight.clear();
 }
 
 int ReverbTank::getDelayLength (int index) const noexcept

@@ -14,8 +14,8 @@ public:
     // The rate the tank's sample lengths are given at.
     static constexpr float referenceRate = 44100.0f;
 
-    // Allocates every line at this rate. Ramps are `rampRate` x 0.0004 blocks long, start
-    // at 0 and wait for their first target; damping starts at 6 kHz.
+    // Allocates every line at this rate. Ramps are `rampRate` x 0.0004 blocks long and ramp in
+    // from 0 to their start targets; damping is built at 6 kHz.
     ReverbTank (float rate, double rampRate);
 
     // Takes over decay, damping and their ramps from the tank this one replaces after a rate
@@ -31,7 +31,7 @@ public:
     // Both halves take their input from their own channel and write their wet output back.
     void process (float* left, float* right, int numSamples) noexcept;
 
-    // Back to the reset controls with the delay lines and the cross feeds emptied.
+    // Back to the reset controls with every line, allpass, filter state and cross feed emptied.
     void reset() noexcept;
 
     int getDelayLength (int index) const noexcept;

@@ -23,11 +23,14 @@ namespace
 // Plain thread-locals: no constructor, so touching them never allocates.
 thread_local int countingDepth = 0;
 thread_local long allocationCount = 0;
+thread_local int failingDepth = 0;
 
-inline void noteAllocation() noexcept
+// Counts the allocation; false when it has to fail.
+inline bool noteAllocation() noexcept
 {
     if (countingDepth > 0)
         ++allocationCount;
+    return failingDepth == 0;
 }
 } // namespace
 
@@ -38,6 +41,9 @@ bool available() noexcept { return KUTRESK_COUNT_ALLOCATIONS != 0; }
 CountAllocations::CountAllocations() noexcept : start (allocationCount) { ++countingDepth; }
 CountAllocations::~CountAllocations() { --countingDepth; }
 long CountAllocations::count() const noexcept { return allocationCount - start; }
+
+FailAllocations::FailAllocations() noexcept { ++failingDepth; }
+FailAllocations::~FailAllocations() { --failingDepth; }
 } // namespace AllocationCounter
 
 #if KUTRESK_COUNT_ALLOCATIONS
@@ -52,32 +58,27 @@ void __libc_free (void*);
 
 void* malloc (size_t size)
 {
-    noteAllocation();
-    return __libc_malloc (size);
+    return noteAllocation() ? __libc_malloc (size) : nullptr;
 }
 
 void* calloc (size_t count, size_t size)
 {
-    noteAllocation();
-    return __libc_calloc (count, size);
+    return noteAllocation() ? __libc_calloc (count, size) : nullptr;
 }
 
 void* realloc (void* pointer, size_t size)
 {
-    noteAllocation();
-    return __libc_realloc (pointer, size);
+    return noteAllocation() ? __libc_realloc (pointer, size) : nullptr;
 }
 
 void* aligned_alloc (size_t alignment, size_t size)
 {
-    noteAllocation();
-    return __libc_memalign (alignment, size);
+    return noteAllocation() ? __libc_memalign (alignment, size) : nullptr;
 }
 
 int posix_memalign (void** result, size_t alignment, size_t size)
 {
-    noteAllocation();
-    void* p = __libc_memalign (alignment, size);
+    void* p = noteAllocation() ? __libc_memalign (alignment, size) : nullptr;
     if (p == nullptr)
         return 12; // ENOMEM
     *result = p;
@@ -91,7 +92,8 @@ namespace
 {
 void* allocate (std::size_t size)
 {
-    noteAllocation();
+    if (! noteAllocation())
+        throw std::bad_alloc();
     if (void* p = __libc_malloc (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -99,7 +101,8 @@ void* allocate (std::size_t size)
 
 void* allocateAligned (std::size_t size, std::align_val_t alignment)
 {
-    noteAllocation();
+    if (! noteAllocation())
+        throw std::bad_alloc();
     if (void* p = __libc_memalign ((size_t) alignment, size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();

@@ -1,7 +1,8 @@
 #pragma once
 
 // Counts heap allocations (operator new and malloc) made by the calling thread while a
-// CountAllocations object is alive. Unavailable in sanitizer builds, which own the allocator.
+// CountAllocations object is alive, or makes them fail. Unavailable in sanitizer builds, which own
+// the allocator.
 namespace AllocationCounter
 {
 bool available() noexcept;
@@ -15,5 +16,14 @@ public:
 
 private:
     long start;
+};
+
+// While alive, every heap allocation of the calling thread fails (malloc returns null, operator
+// new throws std::bad_alloc). Only where available() is true.
+class FailAllocations
+{
+public:
+    FailAllocations() noexcept;
+    ~FailAllocations();
 };
 } // namespace AllocationCounter

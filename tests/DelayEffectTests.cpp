@@ -221,3 +221,148 @@ TEST (DelayEchoes, DyingEchoesPannedAwayLeaveNoSubnormalsInSilence)
     }
 }
 } // namespace
+
+namespace
+{
+// The multi-tap's damping and the ping-pong's band-pass take two ramp steps per block, one for each
+// side's filter. Whatever the parity of the ramp's step count (17 at 44.1 kHz, 38 at 96 kHz), both
+// filters end on the target.
+TEST (DelayEchoes, TwoStepRampsEndWithBothFiltersOnTheTarget)
+{
+    struct Row
+    {
+        const char* name;
+        double builtAt, rate;
+        bool multiTap;
+    };
+    const Row rows[] = {
+        { "multi-tap at 44.1 kHz", 44100.0, 44100.0, true },
+        { "multi-tap at 48 kHz", 44100.0, 48000.0, true },
+        { "multi-tap at 96 kHz", 44100.0, 96000.0, true },
+        { "multi-tap at 192 kHz", 44100.0, 192000.0, true },
+        { "ping-pong at 44.1 kHz", 44100.0, 44100.0, false },
+        { "ping-pong built at 96 kHz", 96000.0, 96000.0, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        std::unique_ptr<KuFxProcessorBase> effect;
+        if (row.multiTap)
+            effect = std::make_unique<KuMTapDelayProcessor>();
+        else
+            effect = std::make_unique<KuPingPongDelayProcessor>();
+        effect->setRateAndBufferSizeDetails (row.builtAt, 512);
+        effect->initialise();
+        effect->prepareToPlay (row.rate, 512);
+        runSilence (*effect, 0.5, row.rate);
+
+        for (float knob : { 1.0f, 0.0f, 0.37f })
+        {
+            effect->setParameter (3, knob);
+            runSilence (*effect, 60.0 * 512.0 / row.rate, row.rate); // 60 blocks: every ramp is over
+
+            float left, right, target;
+            if (row.multiTap)
+            {
+                auto& e = *static_cast<KuMTapDelayProcessor&> (*effect).engine;
+                left = e.toneFilterLeft.cutoff;
+                right = e.toneFilterRight.cutoff;
+                target = e.damping.getTargetValue();
+            }
+            else
+            {
+                auto& e = *static_cast<KuPingPongDelayProcessor&> (*effect).engine;
+                left = e.bandPassLeft.frequency;
+                right = e.bandPassRight.frequency;
+                target = e.bandPassFrequency.getTargetValue();
+            }
+            EXPECT_EQ (left, target) << "knob 4 at " << knob;
+            EXPECT_EQ (right, target) << "knob 4 at " << knob;
+        }
+    }
+}
+} // namespace
+
+namespace
+{
+// A long delay time must be reached, not only approached: once the time smoothing has settled, an
+// echo lands within one sample of the set time at every rate.
+TEST (DelayEchoes, LongTimesLandWithinOneSampleOfTheSetTime)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<std::unique_ptr<KuFxProcessorBase>()> create;
+        Controls controls;
+        double bpm, seconds, settleSeconds;
+    };
+    // Synced whole notes at 30 BPM are 4 s; the envelope delay holds every time below 0.99 s.
+    const Row rows[] = {
+        { "simple", [] { return std::make_unique<KuSimpleDelayProcessor>(); },
+          { { 5, 1.0f }, { 0, 1.0f }, { 1, 0.0f }, { 4, 1.0f } }, 30.0, 4.0, 2.5 },
+        { "envelope", [] { return std::make_unique<KuEnvDelayProcessor>(); },
+          { { 0, 1.0f }, { 1, 0.0f }, { 2, 0.0f }, { 4, 1.0f } }, 120.0, 0.99, 2.5 },
+        { "ping-pong", [] { return std::make_unique<KuPingPongDelayProcessor>(); },
+          { { 5, 1.0f }, { 0, 1.0f }, { 2, 0.0f }, { 4, 1.0f } }, 30.0, 4.0, 2.5 },
+        { "multi-tap", [] { return std::make_unique<KuMTapDelayProcessor>(); },
+          { { 5, 1.0f }, { 0, 1.0f }, { 1, 0.25f }, { 2, 0.0f }, { 4, 1.0f } }, 30.0, 4.0, 7.0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        for (double rate : { 44100.0, 96000.0, 192000.0 })
+        {
+            SCOPED_TRACE (std::string (row.name) + " at " + std::to_string ((int) rate) + " Hz");
+            auto effect = row.create();
+            effect->initialise();
+            effect->prepareToPlay (rate, 512);
+            TempoPlayHead head;
+            head.setBpm (row.bpm);
+            effect->setPlayHead (&head);
+            applyControls (*effect, row.controls);
+            runSilence (*effect, row.settleSeconds, rate);
+
+            const double expected = row.seconds * rate;
+            const auto out = renderImpulse (*effect, (int) (expected + 0.05 * rate), 1.0f, 0.0f);
+            effect->setPlayHead (nullptr);
+
+            int arrival = -1;
+            float loudest = 0.0f;
+            for (int i = (int) (expected - 0.05 * rate); i < out.getNumSamples(); ++i)
+                if (std::abs (out.getSample (0, i)) > loudest)
+                {
+                    loudest = std::abs (out.getSample (0, i));
+                    arrival = i;
+                }
+
+            ASSERT_GT (loudest, 0.2f); // the multi-tap's tone filter spreads the impulse at high rates
+            EXPECT_NEAR (arrival, expected, 1.0) << (expected - arrival) << " samples early";
+        }
+    }
+}
+
+// The reverse delay's time is what its segments and its echo line follow: a synced 1.5 s
+// (a dotted half note at 60 BPM) must be reached within one sample.
+TEST (DelayEchoes, ReverseDelayTimeSettlesWithinOneSampleOfTheSetTime)
+{
+    for (double rate : { 44100.0, 96000.0, 192000.0 })
+    {
+        KuReverseDelayProcessor effect;
+        effect.initialise();
+        effect.prepareToPlay (rate, 512);
+        TempoPlayHead head;
+        head.setBpm (60.0);
+        effect.setPlayHead (&head);
+        applyControls (effect, { { 5, 1.0f }, { 0, 0.9f } });
+        runSilence (effect, 8.5, rate);
+        effect.setPlayHead (nullptr);
+
+        for (auto* channel : { &effect.leftChannel, &effect.rightChannel })
+        {
+            const double seconds = channel->timeBuffer.getSample (0, 511);
+            EXPECT_NEAR (seconds * rate, 1.5 * rate, 1.0) << rate << " Hz: " << (1.5 - seconds) * 1000.0 << " ms early";
+        }
+    }
+}
+} // namespace

@@ -16,12 +16,17 @@
 // and the suite in EffectHarnessTests.cpp runs every registered case through the same checks:
 // ignored control indices change nothing bit for bit; blocks of 0, 1, 63, 512, 513 and 4096
 // samples at 44.1, 48 and 96 kHz with random controls between blocks, on noise and on silence,
-// give finite output with no subnormal values.
+// give finite output with no subnormal values; controls set before prepareToPlay settle to the
+// same sound as controls set after it.
 struct EffectCase
 {
     std::string name;
     std::function<std::unique_ptr<KuFxProcessorBase>()> create;
     std::vector<int> ignoredIndices; // control indices 0..8 the effect does not use
+    double settleSeconds = 1.0;       // long enough for its slowest glide to reach float precision
+    // For an effect with a free-running oscillator, whose phase depends on how its controls got
+    // where they are: copies that phase, so two instances can be compared sample by sample.
+    std::function<void (const KuFxProcessorBase& from, KuFxProcessorBase& to)> alignOscillatorPhase {};
 };
 
 inline void PrintTo (const EffectCase& effectCase, std::ostream* os) { *os << effectCase.name; }

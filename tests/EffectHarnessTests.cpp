@@ -1,8 +1,10 @@
+#include "AllocationCounter.h"
 #include "EffectHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -96,6 +98,152 @@ TEST_P (EffectRobustness, IgnoredIndicesChangeNothing)
             for (int i = 0; i < 512; ++i)
                 ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i))
                     << effectCase.name << " block " << block << " channel " << ch << " sample " << i;
+    }
+}
+
+// A host restores a project's state first and prepares the effect afterwards, often at another
+// rate than the one it was built at. Once every ramp and glide is over, the effect must sound as
+// if the same controls had arrived after preparation.
+TEST_P (EffectRobustness, ControlsSetBeforePreparationSoundAsSetAfter)
+{
+    const auto& effectCase = GetParam();
+    // Knobs away from their construction and reset values, every button on. Knob 1 is low so the
+    // delays' echoes are well under way in the quarter second that is compared.
+    constexpr float controls[9] = { 0.1f, 0.6f, 0.7f, 0.45f, 0.8f, 1.0f, 1.0f, 1.0f, 1.0f };
+    constexpr int settleBlock = 64, measureBlock = 512;
+
+    for (double rate : rates)
+    {
+        std::unique_ptr<KuFxProcessorBase> effects[2];
+        juce::AudioBuffer<float> block (2, measureBlock), outputs[2];
+        juce::MidiBuffer midi;
+
+        for (int order = 0; order < 2; ++order)
+        {
+            const bool before = order == 0;
+            auto& effect = effects[order];
+            effect = effectCase.create();
+            effect->initialise();
+            if (before)
+                for (int index = 0; index < 9; ++index)
+                    effect->setParameter (index, controls[index]);
+            effect->prepareToPlay (rate, measureBlock);
+            if (! before)
+                for (int index = 0; index < 9; ++index)
+                    effect->setParameter (index, controls[index]);
+
+            // Silence while the ramps run, so no transient of the two paths is still ringing.
+            for (int done = 0; done < (int) (effectCase.settleSeconds * rate); done += settleBlock)
+            {
+                block.clear();
+                effect->process (block, midi, settleBlock);
+            }
+        }
+
+        if (effectCase.alignOscillatorPhase)
+            effectCase.alignOscillatorPhase (*effects[0], *effects[1]);
+
+        // Noise for half a second; the second quarter is compared, after the delays' first echoes.
+        const int quarter = (int) (0.25 * rate) / measureBlock + 1;
+        for (int order = 0; order < 2; ++order)
+        {
+            juce::Random noise (5);
+            auto& out = outputs[order];
+            out.setSize (2, measureBlock * quarter);
+            for (int b = 0; b < 2 * quarter; ++b)
+            {
+                fillNoise (block, noise, measureBlock);
+                block.applyGain (0.5f);
+                effects[order]->process (block, midi, measureBlock);
+                if (b >= quarter)
+                    for (int ch = 0; ch < 2; ++ch)
+                        out.copyFrom (ch, (b - quarter) * measureBlock, block, ch, 0, measureBlock);
+            }
+        }
+
+        float worst = 0.0f;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < outputs[0].getNumSamples(); ++i)
+                worst = std::max (worst, std::abs (outputs[0].getSample (ch, i) - outputs[1].getSample (ch, i)));
+
+        // Ramps that add their steps never land exactly on their targets, and two paths leave them
+        // on slightly different floats; anything audible is orders of magnitude above this.
+        EXPECT_LE (worst, 1.0e-4f) << effectCase.name << " at " << rate << " Hz (output peak "
+                                   << outputs[1].getMagnitude (0, outputs[1].getNumSamples()) << ")";
+    }
+}
+
+bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int numSamples)
+{
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            if (a.getSample (ch, i) != b.getSample (ch, i))
+                return false;
+    return true;
+}
+
+// A block longer than any before makes an effect grow its work buffers inside process. When that
+// allocation fails, nothing may be thrown into the host's callback: the block passes dry (unless
+// the effect needed no memory and sounds as its twin does), and once memory is there again the
+// effect works on.
+TEST_P (EffectRobustness, FailedGrowthInProcessPassesTheBlockDryAndRecovers)
+{
+    if (! AllocationCounter::available())
+        GTEST_SKIP() << "allocation failures can only be injected without a sanitizer";
+
+    const auto& effectCase = GetParam();
+    constexpr int longBlock = 4096;
+    std::unique_ptr<KuFxProcessorBase> effects[2] = { makePreparedEffect (effectCase, 44100.0, 512),
+                                                      makePreparedEffect (effectCase, 44100.0, 512) };
+    juce::Random controls (17);
+    for (int index = 0; index < 9; ++index)
+    {
+        const float v = controls.nextFloat();
+        for (auto& e : effects)
+            e->setParameter (index, v);
+    }
+
+    juce::Random noise (29);
+    juce::AudioBuffer<float> input (2, longBlock), failing (2, longBlock), twin (2, longBlock);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 20; ++block)
+    {
+        fillNoise (input, noise, 512);
+        failing.makeCopyOf (input);
+        twin.makeCopyOf (input);
+        effects[0]->process (failing, midi, 512);
+        effects[1]->process (twin, midi, 512);
+    }
+
+    fillNoise (input, noise, longBlock);
+    failing.makeCopyOf (input);
+    twin.makeCopyOf (input);
+    effects[1]->process (twin, midi, longBlock);
+
+    bool threw = false;
+    try
+    {
+        AllocationCounter::FailAllocations noMemory;
+        effects[0]->process (failing, midi, longBlock);
+    }
+    catch (...)
+    {
+        threw = true;
+    }
+
+    ASSERT_FALSE (threw) << effectCase.name;
+    EXPECT_TRUE (sameSamples (failing, twin, longBlock) || sameSamples (failing, input, longBlock))
+        << effectCase.name << ": neither processed as its twin nor passed dry";
+
+    fillNoise (input, noise, longBlock);
+    failing.makeCopyOf (input);
+    twin.makeCopyOf (input);
+    effects[0]->process (failing, midi, longBlock);
+    effects[1]->process (twin, midi, longBlock);
+    EXPECT_EQ (firstBadSample (failing, longBlock), -1) << effectCase.name;
+    if (! sameSamples (twin, input, longBlock))
+    {
+        EXPECT_FALSE (sameSamples (failing, input, longBlock)) << effectCase.name << " stays dry after the failure";
     }
 }
 

@@ -8,7 +8,7 @@ using namespace delaytest;
 namespace
 {
 const bool registered = registerEffectCase ({ "EnvDelay", [] { return std::make_unique<KuEnvDelayProcessor>(); },
-                                              { 7, 8 } });
+                                              { 7, 8 }, 3.0 });
 
 // Runs a steady square wave (RMS 0.5 on the left, 0.25 on the right) in blocks of n samples
 // through a 512-sample buffer, as the engine hands it, and returns the settled glided time.

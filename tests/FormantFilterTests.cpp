@@ -145,6 +145,34 @@ TEST (FormantFilter, PassesTheFirstFormantAndCutsFarAboveIt)
     EXPECT_LT (sineGainThrough (*other, 9000.0f), 0.1);
 }
 
+// Prepared at a new rate before any block, the ramps sit on their construction targets while the
+// filters still sit at their construction frequencies. Every first row, also one that shares a
+// formant with those targets (row 3's 2550 Hz), must tune all three filters.
+TEST (FormantFilter, FirstRowAfterARateChangeTunesEveryFilter)
+{
+    for (double rate : { 48000.0, 96000.0 })
+    {
+        for (int row = 0; row < 5; ++row)
+        {
+            auto formant = std::make_unique<KuVowelProcessor>();
+            formant->initialise();
+            formant->prepareToPlay (rate, 256);
+            formant->setParameter (2, (float) row / 4.0f);
+            runBlocks (*formant, 100, 256); // the frequency glide is 62 blocks at 96 kHz
+
+            const float expected[5][3] = { { 375, 1810, 2500 }, { 530, 1500, 2500 }, { 700, 1200, 2600 },
+                                           { 350, 640, 2550 }, { 500, 1200, 2675 } };
+            for (auto* channel : { formant->leftChannel.get(), formant->rightChannel.get() })
+            {
+                ASSERT_EQ (channel->vowelIndex, row);
+                for (int j = 0; j < 3; ++j)
+                    EXPECT_NEAR (channel->formantFilters[(size_t) j].frequency, expected[row][j], 0.01f)
+                        << rate << " Hz, row " << row << ", formant " << j + 1;
+            }
+        }
+    }
+}
+
 TEST (FormantFilter, ANewSampleRateTunesTheFiltersToTheirRow)
 {
     auto formant = makeFormant (44100.0, 64);

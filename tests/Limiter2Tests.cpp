@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -147,12 +148,14 @@ TEST (Limiter2, RateChangeUpdatesCoefficientsOnly)
     const float envelope = limiter->envelope, heldPeak = limiter->heldPeak;
     const int writeIndex = limiter->writeIndex, holdCounter = limiter->holdCounter;
 
+    const float attackAt44k = limiter->attackEnvelope.coefficient;
     limiter->setSampleRate (96000.0f);
 
     EXPECT_EQ (limiter->lookaheadSamples, 220);
     EXPECT_EQ (limiter->sampleRate, 44100.0f);
-    EXPECT_EQ (limiter->attackEnvelope.getSampleRate(), 96000.0f);
-    EXPECT_NEAR (limiter->attackEnvelope.coefficient, std::pow (0.01, 1000.0 / (5.0 * 96000.0)), 1.0e-6);
+    // The attack keeps the samples it takes at the rate the look-ahead was given for.
+    EXPECT_EQ (limiter->attackEnvelope.coefficient, attackAt44k);
+    EXPECT_EQ (limiter->attackEnvelope.getTimeMs(), 5.0f);
     EXPECT_NEAR (limiter->releaseEnvelope.coefficient, std::pow (0.01, 1000.0 / (500.0 * 96000.0)), 1.0e-6);
     EXPECT_EQ (limiter->envelope, envelope);
     EXPECT_EQ (limiter->heldPeak, heldPeak);
@@ -265,6 +268,73 @@ TEST (Limiter2, AnyBlockLengthAndThresholdStaysClean)
                     }
             }
         }
+    }
+}
+} // namespace
+
+namespace
+{
+// Largest output magnitude, relative to the ceiling, in dB, for a sine burst that starts after
+// the limiter has idled at its ceiling.
+double burstOvershootDb (Limiter2& limiter, double rate, double hz, int burstSamples, double overDb)
+{
+    // The state a long silence leaves behind.
+    limiter.envelope = limiter.heldPeak = limiter.thresholdGain;
+
+    const int total = limiter.lookaheadSamples * 2 + burstSamples + 64;
+    const float amplitude = limiter.thresholdGain * (float) std::pow (10.0, overDb / 20.0);
+    Stereo s { std::vector<float> ((size_t) total, 0.0f), std::vector<float> ((size_t) total, 0.0f) };
+    for (int i = 0; i < burstSamples; ++i)
+        s.left[(size_t) i] = s.right[(size_t) i] = amplitude * (float) std::sin (2.0 * pi * hz * i / rate);
+
+    const auto out = runLimiter (limiter, s, 256);
+    float peak = 0.0f;
+    for (size_t i = 0; i < out.left.size(); ++i)
+        peak = std::max ({ peak, std::abs (out.left[i]), std::abs (out.right[i]) });
+    return 20.0 * std::log10 ((double) peak / limiter.thresholdGain);
+}
+
+// The look-ahead stays the samples it was given at 44.1 kHz (and so does the latency the plug-in
+// reports). Above that rate the attack must still be down when a peak leaves the delay: every
+// burst passes the ceiling by no more than the burst with the same samples does at 44.1 kHz, and
+// none reaches full scale. The band and the master limiter alike.
+TEST (Limiter2, BurstsPassTheCeilingNoFurtherAtHigherRatesThanAt44k)
+{
+    struct Config { const char* name; float lookaheadSeconds, attackMs; };
+    for (const auto& config : { Config { "band", 0.005f, 5.0f }, Config { "master", 0.01f, 10.0f } })
+    {
+        for (double rate : { 48000.0, 96000.0, 192000.0 })
+        {
+            auto limiter = makeLimiter (44100.0f, config.lookaheadSeconds, config.attackMs);
+            limiter->setSampleRate ((float) rate);
+            auto reference = makeLimiter (44100.0f, config.lookaheadSeconds, config.attackMs);
+            const int lookahead = limiter->lookaheadSamples;
+
+            for (double burstMs : { 0.5, 2.0 })
+                for (double hz : { 100.0, 1000.0, 3000.0, 10000.0 })
+                    for (double overDb : { 6.0, 12.0, 24.0 })
+                    {
+                        const int burst = (int) (burstMs * 0.001 * rate);
+                        const double over = burstOvershootDb (*limiter, rate, hz, burst, overDb);
+                        // The same samples at 44.1 kHz: the frequency scaled down with the rate.
+                        const double atReference = burstOvershootDb (*reference, 44100.0, hz * 44100.0 / rate, burst, overDb);
+
+                        EXPECT_LE (over, atReference + 0.005)
+                            << config.name << " at " << rate << " Hz: " << burstMs << " ms, " << hz << " Hz, " << overDb << " dB over";
+                        EXPECT_LT (over, -20.0 * std::log10 ((double) limiter->thresholdGain)) << config.name << " at " << rate << " Hz reaches full scale: "
+                                              << burstMs << " ms, " << hz << " Hz, " << overDb << " dB over";
+                    }
+
+            EXPECT_EQ (limiter->lookaheadSamples, lookahead);
+        }
+    }
+
+    // The case that was heard: a 2 ms burst 12 dB over stays within 0.19 dB of the ceiling.
+    for (double rate : { 44100.0, 96000.0, 192000.0 })
+    {
+        auto band = makeBandLimiter (44100.0f);
+        band->setSampleRate ((float) rate);
+        EXPECT_LT (burstOvershootDb (*band, rate, 1000.0, (int) (0.002 * rate), 12.0), 0.19) << rate << " Hz";
     }
 }
 } // namespace

@@ -11,7 +11,7 @@ using namespace delaytest;
 namespace
 {
 const bool registered = registerEffectCase ({ "MultiTapDelay", [] { return std::make_unique<KuMTapDelayProcessor>(); },
-                                              { 6, 7 } });
+                                              { 6, 7 }, 8.0 });
 
 std::unique_ptr<KuMTapDelayProcessor> settledMultiTap (const Controls& controls)
 {

@@ -1,9 +1,11 @@
 #include "KuEqualPowerMix.h"
 #include "KuLfoClock.h"
+#include "KuWetDryMix.h"
 #include "KuWetLevelRamp.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -86,11 +88,19 @@ TEST (WetLevelRamp, GlidesAcrossTheBlockFromTheLastLevel)
     EXPECT_EQ (wet, std::vector<float> (4, 1.0f));
 }
 
+// Both wet-stage headers are included above: the knob law has one definition, shared by every
+// effect with a gain knob (two inline bodies would leave the linker to pick one of them).
 TEST (WetLevelRamp, GainKnobSpansZeroToTwelveDecibels)
 {
     EXPECT_EQ (wetGainFromKnob (0.0f), 1.0f);
     EXPECT_NEAR (wetGainFromKnob (0.5f), 1.9952623f, 1e-6f);
     EXPECT_NEAR (wetGainFromKnob (1.0f), 3.9810717f, 1e-6f);
+
+    for (int i = 0; i <= 1000; ++i)
+    {
+        const float v = (float) i / 1000.0f;
+        ASSERT_EQ (wetGainFromKnob (v), (float) std::pow (10.0, 12.0 * (double) v * 0.05)) << "v = " << v;
+    }
 }
 
 TEST (EqualPowerMix, EndsOfTheLawAndOneDryStepPerBlock)

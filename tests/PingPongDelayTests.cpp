@@ -8,7 +8,7 @@ using namespace delaytest;
 namespace
 {
 const bool registered = registerEffectCase ({ "PingPongDelay", [] { return std::make_unique<KuPingPongDelayProcessor>(); },
-                                              { 6, 7 } });
+                                              { 6, 7 }, 3.0 });
 
 TEST (PingPongDelay, LeftImpulseBouncesLeftRightLeftWithGapsTAndTTimesRatio)
 {

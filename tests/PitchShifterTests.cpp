@@ -10,7 +10,13 @@
 namespace
 {
 const bool registered = registerEffectCase ({ "PitchShifter", [] { return std::make_unique<KuPitchShifterProcessor>(); },
-                                              { 4, 7, 8 } });
+                                              { 4, 7, 8 }, 1.0,
+                                              [] (const KuFxProcessorBase& from, KuFxProcessorBase& to) {
+                                                  auto& a = static_cast<const KuPitchShifterProcessor&> (from);
+                                                  auto& b = static_cast<KuPitchShifterProcessor&> (to);
+                                                  b.tapGeneratorA.phase = a.tapGeneratorA.phase;
+                                                  b.tapGeneratorB.phase = a.tapGeneratorB.phase;
+                                              } });
 
 std::unique_ptr<KuPitchShifterProcessor> makeShifter (double rate = 44100.0, int block = 256)
 {

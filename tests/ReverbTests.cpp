@@ -377,4 +377,118 @@ TEST (Reverb, OutOfRangeControlsCannotMakeTheTankDiverge)
     }
     EXPECT_LT (peak, 20.0f);
 }
+// The slot resets the effect it leaves; when the band comes back to the reverb, nothing of the old
+// tail may sound again: every line, allpass, filter and cross feed is emptied.
+TEST (Reverb, ResetLeavesNothingOfTheOldTail)
+{
+    for (bool withReset : { false, true })
+    {
+        auto reverb = makeSettledReverb (44100.0, 512, { 0.5f, 1.0f, 0.0f, 1.0f });
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        juce::Random random (12);
+        for (int block = 0; block < 40; ++block)
+        {
+            fillNoise (buffer, random, 512);
+            reverb->process (buffer, midi, 512);
+        }
+
+        if (withReset)
+            reverb->reset();
+
+        float peak = 0.0f;
+        for (int block = 0; block < 40; ++block)
+        {
+            buffer.clear();
+            reverb->process (buffer, midi, 512);
+            peak = std::max (peak, buffer.getMagnitude (0, 512));
+        }
+
+        if (withReset)
+            EXPECT_LT (peak, 1.0e-20f) << "the old tail resumed after the reset";
+        else
+            EXPECT_GT (peak, 1.0e-2f) << "the check must be able to fail";
+    }
+}
+
+double wetRms (const juce::AudioBuffer<float>& out, const juce::AudioBuffer<float>& in, int n)
+{
+    double sum = 0.0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < n; ++i)
+        {
+            const double w = (double) out.getSample (ch, i) - in.getSample (ch, i);
+            sum += w * w;
+        }
+    return std::sqrt (sum / (2 * n));
+}
+
+// A fresh reverb whose first value equals its start target (the editor's defaults do) must not
+// glide from 0 on the next move: the wet level or the tail would drop for a dozen blocks. The
+// reference got a first value just off the start target, which always starts a ramp.
+TEST (Reverb, ASmallMoveAfterTheStartValuesKeepsTheWetLevel)
+{
+    struct Row { const char* name; int knob; float first, next; };
+    const Row rows[] = {
+        { "mix", mixKnob, 0.5f, 0.6f },
+        { "decay", decayKnob, 0.5f, 0.55f },
+    };
+
+    for (const auto& row : rows)
+    {
+        double wetAfterMove[2];
+        for (int reference = 0; reference < 2; ++reference)
+        {
+            KuReverbProcessor reverb;
+            reverb.initialise();
+            reverb.prepareToPlay (44100.0, 512);
+            reverb.setParameter (row.knob, reference == 1 ? row.first + 0.001f : row.first);
+
+            juce::AudioBuffer<float> buffer (2, 512), input;
+            juce::MidiBuffer midi;
+            juce::Random random (21);
+            auto runBlocks = [&] (int blocks)
+            {
+                double sum = 0.0;
+                for (int block = 0; block < blocks; ++block)
+                {
+                    fillNoise (buffer, random, 512);
+                    input.makeCopyOf (buffer);
+                    reverb.process (buffer, midi, 512);
+                    sum += wetRms (buffer, input, 512);
+                }
+                return sum / blocks;
+            };
+
+            runBlocks (40);
+            reverb.setParameter (row.knob, row.next);
+            wetAfterMove[reference] = runBlocks (12);
+        }
+        EXPECT_NEAR (wetAfterMove[0] / wetAfterMove[1], 1.0, 0.05) << row.name;
+    }
+}
+
+// Until a damping value arrives, the tank's damping sweeps up to its start value.
+TEST (Reverb, DampingRampsInToItsStartValue)
+{
+    for (double rate : { 44100.0, 96000.0 })
+    {
+        auto reverb = std::make_unique<KuReverbProcessor>();
+        reverb->initialise();
+        reverb->prepareToPlay (rate, 512);
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        buffer.clear();
+        reverb->process (buffer, midi, 512);
+        EXPECT_LT (reverb->getEngine()->getTank().getDampingCutoff(), 1000.0f) << "the sweep starts low";
+
+        for (int block = 0; block < 30; ++block)
+        {
+            buffer.clear();
+            reverb->process (buffer, midi, 512);
+        }
+        EXPECT_FLOAT_EQ (reverb->getEngine()->getTank().getDampingCutoff(), 3098.3877f) << rate;
+    }
+}
 } // namespace

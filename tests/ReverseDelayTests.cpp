@@ -8,7 +8,7 @@ using namespace delaytest;
 namespace
 {
 const bool registered = registerEffectCase ({ "ReverseDelay", [] { return std::make_unique<KuReverseDelayProcessor>(); },
-                                              { 6, 7, 8 } });
+                                              { 6, 7, 8 }, 10.0 });
 
 struct LongRun
 {

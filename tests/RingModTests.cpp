@@ -8,7 +8,11 @@
 namespace
 {
 const bool registered = registerEffectCase ({ "RingMod", [] { return std::make_unique<KuRingModProcessor>(); },
-                                              { 4, 6, 7, 8 } });
+                                              { 4, 6, 7, 8 }, 1.0,
+                                              [] (const KuFxProcessorBase& from, KuFxProcessorBase& to) {
+                                                  static_cast<KuRingModProcessor&> (to).carrierPhase =
+                                                      static_cast<const KuRingModProcessor&> (from).carrierPhase;
+                                              } });
 
 std::unique_ptr<KuRingModProcessor> makeRingMod (double rate = 44100.0, int block = 256)
 {

@@ -10,7 +10,7 @@ using namespace delaytest;
 namespace
 {
 const bool registered = registerEffectCase ({ "SimpleDelay", [] { return std::make_unique<KuSimpleDelayProcessor>(); },
-                                              { 6, 7, 8 } });
+                                              { 6, 7, 8 }, 3.0 });
 
 bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int n)
 {
