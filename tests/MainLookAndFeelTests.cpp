@@ -41,16 +41,6 @@ class MainLookAndFeelAlertDisplayTest : public MainLookAndFeelTest
 {
 };
 
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                ++count;
-    return count;
-}
-
 int pixelsUnlike (const juce::Image& image, juce::Colour colour)
 {
     return image.getWidth() * image.getHeight() - GuiTest::countPixels (image, image.getBounds(), colour);
@@ -151,7 +141,7 @@ TEST_F (MainLookAndFeelTest, ButtonTextSizeAndIndentsFollowTheButtonSize)
         });
 
         EXPECT_GT (pixelsUnlike (actual, background), 0) << c.width << " x " << c.height << ": no text drawn";
-        EXPECT_EQ (differingPixels (actual, expected), 0) << c.width << " x " << c.height;
+        EXPECT_EQ (GuiTest::differingPixels (actual, expected), 0) << c.width << " x " << c.height;
     }
 
     // 8 wide: the indents of 4 on each side leave no width, so nothing at all is drawn.

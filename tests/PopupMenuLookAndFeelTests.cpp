@@ -68,16 +68,6 @@ int maxAlpha (const juce::Image& image, juce::Rectangle<int> area)
     return most;
 }
 
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                ++count;
-    return count;
-}
-
 int textWidth (juce::Font font, const juce::String& text)
 {
     return (int) std::ceil (font.getStringWidthFloat (text));
@@ -309,7 +299,7 @@ TEST_F (PopupMenuLookAndFeelTest, RowTextFontAndBox)
         });
 
         EXPECT_GT (maxAlpha (actual, actual.getBounds()), 0) << looks[c.look].name << ": no text";
-        EXPECT_EQ (differingPixels (actual, expected), 0) << looks[c.look].name << ", " << c.w << " x " << c.h;
+        EXPECT_EQ (GuiTest::differingPixels (actual, expected), 0) << looks[c.look].name << ", " << c.w << " x " << c.h;
     }
 
     // Squeezed, not shortened: the long text's ink reaches into the last tenth of its box.
