@@ -131,12 +131,7 @@ juce::Colour pointerSeen (Kind kind)
     return kind == Kind::crossFreq ? crossoverBackground.overlaidWith (juce::Colour (0x7affffff)) : pointerColour;
 }
 
-class KnobLookAndFeelTest : public ::testing::Test
-{
-protected:
-    KuCLAF_Base fonts;
-    GuiTest::ScopedDefaultLookAndFeel asDefault { fonts };
-};
+using KnobLookAndFeelTest = TextInk::EmbeddedFontsTest;
 } // namespace
 
 // At the ends of its range the pointer stands at the slider's rotary start and end angles.

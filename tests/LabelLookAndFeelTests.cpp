@@ -60,12 +60,7 @@ struct CrossoverLabel
 
 const juce::Colour crossLabelBody (0xff333333);
 
-class LabelLookAndFeelTest : public ::testing::Test
-{
-protected:
-    KuCLAF_Base fonts;
-    GuiTest::ScopedDefaultLookAndFeel asDefault { fonts };
-};
+using LabelLookAndFeelTest = TextInk::EmbeddedFontsTest;
 } // namespace
 
 TEST (CrossFreqLabelText, KnobValueToFrequencyText)

@@ -2,12 +2,24 @@
 
 // Where text was drawn, for look-and-feels that draw light text on a darker ground: the ink found
 // in an image, and the ink a font gives a text, so tests compare the two without hard-coding
-// glyph widths.
+// glyph widths. Both need the embedded fonts, which a fixture installs.
 
+#include "GuiTestSupport.h"
+#include "KuCLAF_Base.h"
+
+#include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace TextInk
 {
+// Tests that draw or measure text: the embedded fonts resolve every font name for the test.
+class EmbeddedFontsTest : public ::testing::Test
+{
+protected:
+    KuCLAF_Base fonts;
+    GuiTest::ScopedDefaultLookAndFeel asDefault { fonts };
+};
+
 // Bounding box of the pixels in the region whose mean of red, green and blue exceeds the
 // background's by more than margin; empty when there are none.
 inline juce::Rectangle<int> lightInkBounds (const juce::Image& image, juce::Rectangle<int> region,
