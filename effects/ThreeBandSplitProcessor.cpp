@@ -31,6 +31,12 @@ void CrossoverFilter::prepare (float newSampleRate) noexcept
     coefficientsDirty = true;
 }
 
+void CrossoverFilter::snapToTarget() noexcept
+{
+    cutoff.reset (sampleRate, cutoffRampSeconds);
+    coefficientsDirty = true;
+}
+
 void CrossoverFilter::clearState() noexcept
 {
     state[0] = state[1] = state[2] = 0.0f;
@@ -123,6 +129,13 @@ void ThreeBandSplitProcessor::prepareToPlay (double newSampleRate, int newBlockS
     prepareWorkBuffers (blockSize, newBlockSize, { &lowBuffer, &midBuffer, &highBuffer });
 
     setPlayConfigDetails (3, 3, (double) sampleRate, newBlockSize);
+}
+
+void ThreeBandSplitProcessor::snapToTargets() noexcept
+{
+    applyPendingParameters();
+    for (auto* filter : { &lowMidFilter, &midHighFilter, &lowAllpassFilter })
+        filter->snapToTarget();
 }
 
 void ThreeBandSplitProcessor::parameterChanged (const juce::String& parameterID, float value)

@@ -2,6 +2,7 @@
 
 #include "KuDspMath.h"
 #include "KuParameterId.h"
+#include "KuRampSnap.h"
 
 #include <cmath>
 
@@ -88,6 +89,24 @@ void KuTRESK_EngineMain::applyPendingParameters() noexcept
     pendingParameters.drain ([this] (std::string_view id, float value) { applyParameter (id, value); });
 }
 
+void KuTRESK_EngineMain::requestSnapToTargets() noexcept
+{
+    snapPending.store (true, std::memory_order_release);
+}
+
+void KuTRESK_EngineMain::snapToTargets() noexcept
+{
+    for (auto* ramp : { &masterInputGain, &masterOutputGain, &masterPanLeft, &masterPanRight,
+                        &bandMuteGains[0], &bandMuteGains[1], &bandMuteGains[2] })
+        KuRampSnap::toTarget (*ramp);
+    KuRampSnap::limiterToThreshold (*masterLimiter);
+
+    for (auto& band : bands)
+        band->snapToTargets();
+    splitterLeft->snapToTargets();
+    splitterRight->snapToTargets();
+}
+
 float KuTRESK_EngineMain::masterGainFromKnob (float v) noexcept
 {
     const float db = 24.0f * v - 12.0f;
@@ -162,6 +181,9 @@ void KuTRESK_EngineMain::prepareToPlay (double newSampleRate, int maximumExpecte
     splitterRight->prepareToPlay (sampleRate, blockSize);
     for (auto& band : bands)
         band->prepareToPlay (newSampleRate, maximumExpectedSamplesPerBlock);
+
+    // Whatever arrived before playback starts is in place from its first sample.
+    requestSnapToTargets();
 }
 
 // Grows only: a shorter block uses the front of the buffers, so alternating long blocks
@@ -209,7 +231,11 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
     juce::ScopedNoDenormals noDenormals;
     const int n = juce::jmin (numSamples, buffer.getNumSamples());
 
+    // The flag first: every value queued before it was raised is then applied by this drain.
+    const bool snap = snapPending.exchange (false, std::memory_order_acquire);
     applyPendingParameters();
+    if (snap)
+        snapToTargets();
 
     if (buffer.getNumChannels() < 2 || n < 0)
         return;

@@ -48,6 +48,14 @@ public:
     // Message or state thread: the band strip's slot order from a five-digit code (12345).
     void setBandSlotOrder (int band, int orderCode);
 
+    // Any thread: the values queued so far take effect at the next block without gliding, as
+    // after a state load. prepareToPlay asks the same for the first block after it.
+    void requestSnapToTargets() noexcept;
+
+    // Audio thread: every ramp of the crossovers, the band strips and the master stage jumps to
+    // its target. The effects keep their own fades.
+    void snapToTargets() noexcept;
+
     // Audio thread: applies every queued parameter value now.
     void applyPendingParameters() noexcept;
     void applyParameter (std::string_view parameterID, float value) noexcept;
@@ -97,6 +105,8 @@ private:
     void storeMeter (int index, const juce::AudioBuffer<float>& source, int channel, int numSamples) noexcept;
 
     ParameterHandOver pendingParameters;
+    // Raised after the values it concerns were queued; read before the queue is drained.
+    std::atomic<bool> snapPending { false };
     int bufferCapacity = 512;
     const juce::String lowMidFreqId { "lowmid_freq" }, midHighFreqId { "midhigh_freq" };
 

@@ -277,6 +277,9 @@ void Kutresk_freeAudioProcessor::setStateFromXml (const juce::XmlElement* state)
         }
     }
 
+    // A loaded session sounds as stored from its first block: nothing glides in.
+    engine->requestSnapToTargets();
+
     if (! snapshotTreeTaken)
     {
         buildSnapshotTree();

@@ -331,6 +331,31 @@ TEST (BandEngine, PreparingForANewRateSnapsTheGainsButNotThePan)
     EXPECT_EQ (engine.masterLimiter->lookaheadSamples, 441);
 }
 
+// What arrives before the first block after preparation is in place from its first sample;
+// changes while blocks run still glide.
+TEST (BandEngine, ValuesBeforeTheFirstBlockTakeEffectAtOnceLaterOnesGlide)
+{
+    EngineFixture f (48000.0);
+    f.set ("lowmid_freq", 0.2f);
+    f.set ("lowband_output", 0.9f);
+    f.block (0.1f);
+
+    auto& lowMid = f.engine->splitterLeft->lowMidFilter;
+    EXPECT_EQ (lowMid.frequency, lowMid.cutoff.getTargetValue());
+    EXPECT_NEAR (lowMid.frequency, 50.0f * std::pow (26.0f, 0.2f), 0.01f);
+    for (auto* ramp : { &f.engine->masterPanLeft, &f.engine->masterInputGain, &f.engine->bandMuteGains[1],
+                        &f.engine->bands[0]->outputGain, &f.engine->bands[2]->panRight })
+        EXPECT_FALSE (ramp->isSmoothing());
+    EXPECT_EQ (f.engine->bands[0]->lastLeftGain, f.engine->bands[0]->outputGain.getTargetValue() * 1.05f);
+
+    f.set ("lowmid_freq", 0.8f);
+    f.set ("lowband_output", 0.1f);
+    f.block (0.1f);
+    EXPECT_LT (lowMid.frequency, lowMid.cutoff.getTargetValue());
+    EXPECT_GT (lowMid.frequency, 50.0f * std::pow (26.0f, 0.2f));
+    EXPECT_TRUE (f.engine->bands[0]->outputGain.isSmoothing());
+}
+
 TEST (BandEngine, SlotOrderCodesDecodeDigitByDigit)
 {
     const struct { int code; std::array<int, 5> order; } cases[] = {

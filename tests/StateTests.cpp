@@ -214,7 +214,9 @@ TEST (State, BusyAndLoadingFlags)
     pumpMessages (150);
     EXPECT_FALSE ((bool) p->isLoadingPreset.getValue()) << "timer 0 ends the preset load";
     if (juce::Time::getMillisecondCounterHiRes() - loaded < 280.0) // unless the machine stalled
+    {
         EXPECT_TRUE (p->isStateBusy.load());
+    }
     pumpMessages (300);
     EXPECT_FALSE (p->isStateBusy.load());
 
@@ -297,6 +299,46 @@ TEST (State, FuzzedChunksNeverBreakTheParameters)
 
     for (const auto& id : p->paramIDs)
         ASSERT_TRUE (std::isfinite (p.value (id)));
+}
+
+// A session renders the same right after it was loaded as once it has settled: the crossovers,
+// band strips and master stage take the loaded values at once, whether the host loads the state
+// before or after preparing, at any rate.
+TEST (State, ALoadedSessionRendersSettledFromItsFirstBlock)
+{
+    TestProcessor source;
+    for (auto [id, value] : { std::pair { "lowmid_freq", 0.1f }, { "midhigh_freq", 0.9f }, { "highband_output", 0.8f },
+                              { "lowband_width", 0.2f }, { "midband_pan", 0.3f }, { "midband_limit", 1.0f },
+                              { "master_output", 0.6f }, { "master_pan", 0.4f }, { "master_limit", 1.0f } })
+        source.set (id, value);
+    juce::MemoryBlock session;
+    source->getStateInformation (session);
+
+    for (auto [rate, loadFirst] : { std::pair { 44100.0, true }, { 48000.0, true }, { 96000.0, true }, { 48000.0, false } })
+        {
+            SCOPED_TRACE (juce::String (rate) + (loadFirst ? " loaded, then prepared" : " prepared, then loaded"));
+            const auto music = [rate] (int ch, int frame) {
+                const double t = frame / rate;
+                return (float) (0.2 * std::sin (2.0 * juce::MathConstants<double>::pi * 150.0 * t + ch)
+                                + 0.2 * std::sin (2.0 * juce::MathConstants<double>::pi * 1500.0 * t)
+                                + 0.2 * std::sin (2.0 * juce::MathConstants<double>::pi * 6000.0 * t + 2 * ch));
+            };
+
+            TestProcessor p;
+            if (loadFirst)
+                p->setStateInformation (session.getData(), (int) session.getSize());
+            p->prepareToPlay (rate, 512);
+            if (! loadFirst)
+                p->setStateInformation (session.getData(), (int) session.getSize());
+
+            const int length = (int) (rate * 0.3);
+            const auto first = render (*p, length, 512, music);
+            render (*p, (int) (rate * 1.2), 512, [] (int, int) { return 0.0f; });
+            const auto settled = render (*p, length, 512, music);
+
+            EXPECT_GT (settled.getMagnitude (0, length), 0.1f);
+            EXPECT_LT (largestDifference (first, settled), 1.0e-3f);
+        }
 }
 
 // A host thread saves and restores state while the message thread switches snapshots.
