@@ -226,6 +226,15 @@ void KuTRESK_EngineMain::storeMeter (int index, const juce::AudioBuffer<float>& 
     meterLevels[(size_t) index].store (juce::jlimit (0.0f, 2.0f, peak), std::memory_order_relaxed);
 }
 
+float KuTRESK_EngineMain::largestSplitPeak (int numSamples) const noexcept
+{
+    float peak = 0.0f;
+    for (auto* split : { &splitBufferLeft, &splitBufferRight })
+        for (int ch = 0; ch < 3; ++ch)
+            peak = juce::jmax (peak, split->getMagnitude (ch, 0, numSamples));
+    return peak;
+}
+
 void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples)
 {
     juce::ScopedNoDenormals noDenormals;
@@ -270,8 +279,11 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
         return;
     }
 
+    // A silent input is not split once the crossovers have rung out: their filters still sound
+    // for a while after the input stops, and cutting that tail would click.
     const float inputPeak = juce::jmax (buffer.getMagnitude (0, 0, n), buffer.getMagnitude (1, 0, n));
-    const bool active = inputPeak > silenceThreshold;
+    const bool inputAudible = inputPeak > silenceThreshold;
+    const bool active = inputAudible || crossoverTailRinging;
 
     if (active)
         buffer.applyGain (0, n, masterInputGain.getNextValue());
@@ -285,6 +297,9 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
     splitterRight->inputActive = active;
     splitterLeft->process (splitBufferLeft, midi, n);
     splitterRight->process (splitBufferRight, midi, n);
+
+    if (active)
+        crossoverTailRinging = inputAudible || largestSplitPeak (n) > silenceThreshold;
 
     if (n > 0)
     {

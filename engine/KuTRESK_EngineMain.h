@@ -103,11 +103,13 @@ public:
 
 private:
     void storeMeter (int index, const juce::AudioBuffer<float>& source, int channel, int numSamples) noexcept;
+    float largestSplitPeak (int numSamples) const noexcept;
 
     ParameterHandOver pendingParameters;
     // Raised after the values it concerns were queued; read before the queue is drained.
     std::atomic<bool> snapPending { false };
     int bufferCapacity = 512;
+    bool crossoverTailRinging = false; // the last split block still sounded above the threshold
     const juce::String lowMidFreqId { "lowmid_freq" }, midHighFreqId { "midhigh_freq" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KuTRESK_EngineMain)

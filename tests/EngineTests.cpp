@@ -196,6 +196,7 @@ TEST (BandEngine, DefaultChainKeepsTheLevelOfEveryBand)
     }
 }
 
+// Once the crossovers have rung out, a block whose peak is at most 3e-6 is not split.
 TEST (BandEngine, BlocksAtTheSilenceThresholdAreNotSplit)
 {
     for (float level : { 3.0e-6f, 3.2e-6f })
@@ -203,6 +204,9 @@ TEST (BandEngine, BlocksAtTheSilenceThresholdAreNotSplit)
         EngineFixture f;
         for (int b = 0; b < 30; ++b)
             f.sine (500.0f);
+        for (int b = 0; b < 10; ++b)
+            f.block (0.0f);
+        ASSERT_FALSE (f.engine->splitterLeft->wasActive);
 
         const float gainBefore = f.engine->masterInputGain.getCurrentValue();
         auto out = f.block (level);
@@ -219,6 +223,50 @@ TEST (BandEngine, BlocksAtTheSilenceThresholdAreNotSplit)
             EXPECT_GT (tail, 0.0f);
         EXPECT_EQ (f.engine->masterInputGain.getCurrentValue(), gainBefore);
     }
+}
+
+// The crossovers keep ringing after the input stops: the chain goes quiet only once their tail
+// has rung out, so a burst ending in silence has no click and renders alike at any block size.
+TEST (BandEngine, ABurstEndingInSilenceRingsOutAtAnyBlockSize)
+{
+    // Ten periods of 100 Hz at -6 dBFS, then silence.
+    const int burstLength = 4410, length = 16384;
+    std::vector<juce::AudioBuffer<float>> renders;
+
+    for (int blockSize : { 64, 512 })
+    {
+        EngineFixture f (44100.0, blockSize);
+        juce::AudioBuffer<float> out (2, length), block (2, blockSize);
+        for (int start = 0; start < length; start += blockSize)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    const int frame = start + i;
+                    block.setSample (ch, i, frame < burstLength ? 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 100.0 * frame / 44100.0) : 0.0f);
+                }
+            f.engine->processBlockChain (block, f.midi, blockSize);
+            for (int ch = 0; ch < 2; ++ch)
+                out.copyFrom (ch, start, block, ch, 0, blockSize);
+        }
+
+        // The sine's own largest step is 0.0076 after the chain's gains; the cut was 0.16.
+        float largestStep = 0.0f;
+        for (int i = 1; i < length; ++i)
+            largestStep = juce::jmax (largestStep, std::abs (out.getSample (0, i) - out.getSample (0, i - 1)));
+        EXPECT_LT (largestStep, 0.012f) << blockSize;
+
+        // Long silence is exact silence again, with the crossovers at rest.
+        EXPECT_EQ (out.getMagnitude (length - 2048, 2048), 0.0f) << blockSize;
+        EXPECT_FALSE (f.engine->splitterLeft->wasActive) << blockSize;
+        renders.push_back (out);
+    }
+
+    float difference = 0.0f;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < length; ++i)
+            difference = juce::jmax (difference, std::abs (renders[0].getSample (ch, i) - renders[1].getSample (ch, i)));
+    EXPECT_LT (difference, 1.0e-5f);
 }
 
 TEST (BandEngine, BypassedBandSkipsItsStripButKeepsMuteAndMeters)
