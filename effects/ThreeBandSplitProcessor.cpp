@@ -138,6 +138,12 @@ void ThreeBandSplitProcessor::snapToTargets() noexcept
         filter->snapToTarget();
 }
 
+void ThreeBandSplitProcessor::clearFilterStates() noexcept
+{
+    for (auto* filter : { &lowMidFilter, &midHighFilter, &lowAllpassFilter })
+        filter->clearState();
+}
+
 void ThreeBandSplitProcessor::parameterChanged (const juce::String& parameterID, float value)
 {
     if (parameterID == "lowmid_freq" || parameterID == "midhigh_freq")
@@ -229,8 +235,7 @@ void ThreeBandSplitProcessor::process (juce::AudioBuffer<float>& buffer, juce::M
     {
         if (wasActive)
         {
-            for (auto* filter : { &lowMidFilter, &midHighFilter, &lowAllpassFilter })
-                filter->clearState();
+            clearFilterStates();
             wasActive = false;
         }
 

@@ -89,6 +89,9 @@ public:
     // Audio thread: the values queued so far take effect at the next block without gliding.
     void snapToTargets() noexcept;
 
+    // The filters start from silence at the next block.
+    void clearFilterStates() noexcept;
+
     CrossoverFilter lowMidFilter;     // input: the channel
     CrossoverFilter midHighFilter;    // input: the high part of lowMidFilter
     CrossoverFilter lowAllpassFilter; // the mid/high point again, on the low part of lowMidFilter

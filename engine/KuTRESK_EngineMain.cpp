@@ -67,6 +67,14 @@ KuTRESK_EngineMain::KuTRESK_EngineMain()
     masterLimiter->thresholdGain = 0.9660509f;
 
     masterLimitOn = masterBypassed = playHeadPassed = false;
+
+    // The look-aheads are fixed at construction, whatever the rate, so the lines never grow.
+    const int bandLookahead = bands[0]->limiter->lookaheadSamples;
+    masterBypassDelay.prepare (bandLookahead + masterLimiter->lookaheadSamples);
+    for (auto& line : bandBypassDelays)
+        line.prepare (bandLookahead);
+    standIn.setSize (4, masterBypassDelay.getMaxDelay() + 1);
+    standIn.clear();
 }
 
 KuTRESK_EngineMain::~KuTRESK_EngineMain()
@@ -82,6 +90,15 @@ void KuTRESK_EngineMain::parameterChanged (const juce::String& parameterID, floa
 {
     pendingParameters.push (parameterID, value);
     masterEq->parameterChanged (parameterID, value);
+}
+
+void KuTRESK_EngineMain::receiveParameters() noexcept
+{
+    // The flag first: every value queued before it was raised is then applied by this drain.
+    const bool snap = snapPending.exchange (false, std::memory_order_acquire);
+    applyPendingParameters();
+    if (snap)
+        snapToTargets();
 }
 
 void KuTRESK_EngineMain::applyPendingParameters() noexcept
@@ -240,11 +257,7 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
     juce::ScopedNoDenormals noDenormals;
     const int n = juce::jmin (numSamples, buffer.getNumSamples());
 
-    // The flag first: every value queued before it was raised is then applied by this drain.
-    const bool snap = snapPending.exchange (false, std::memory_order_acquire);
-    applyPendingParameters();
-    if (snap)
-        snapToTargets();
+    receiveParameters();
 
     if (buffer.getNumChannels() < 2 || n < 0)
         return;
@@ -264,6 +277,8 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
 
     if (masterBypassed)
     {
+        passDelayed (buffer, n);
+
         if (! meterHold.load())
         {
             for (int i = 0; i < 6; ++i)
@@ -278,6 +293,21 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
         }
         return;
     }
+
+    const int latency = latencySamples();
+    if (wasBypassed)
+    {
+        // The crossovers stopped mid-signal: resumed as they were, they would ring with audio
+        // from before the bypass.
+        wasBypassed = false;
+        masterStandInLeft = latency;
+        splitterLeft->clearFilterStates();
+        splitterRight->clearFilterStates();
+        crossoverTailRinging = false;
+    }
+    const int masterStandIn = juce::jmin (n, masterStandInLeft);
+    masterBypassDelay.readNext (standIn.getWritePointer (0), standIn.getWritePointer (1), masterStandIn, latency);
+    masterBypassDelay.push (buffer.getReadPointer (0), buffer.getReadPointer (1), n);
 
     // A silent input is not split once the crossovers have rung out: their filters still sound
     // for a while after the input stops, and cutting that tail would click.
@@ -311,8 +341,7 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
     }
 
     for (int b = 0; b < numBands; ++b)
-        if (! bandBypassed[(size_t) b])
-            bands[(size_t) b]->process (bandBuffers[(size_t) b], midi, n);
+        processBand (b, midi, n);
 
     for (int b = 0; b < numBands; ++b)
         bandBuffers[(size_t) b].applyGain (0, n, bandMuteGains[(size_t) b].getNextValue());
@@ -341,12 +370,78 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
     if (masterLimitOn)
         masterLimiter->process (buffer.getWritePointer (0), buffer.getWritePointer (1), n);
 
+    if (masterStandIn > 0)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            buffer.copyFrom (ch, 0, standIn, ch, 0, masterStandIn);
+        masterStandInLeft -= masterStandIn;
+    }
+
     if (meterCountdown <= 0)
     {
         meterCountdown = meterInterval;
         storeMeter (6, buffer, 0, n);
         storeMeter (7, buffer, 1, n);
     }
+}
+
+// A bypassed band comes out as late as its strip's limiter would have made it.
+void KuTRESK_EngineMain::processBand (int b, juce::MidiBuffer& midi, int n)
+{
+    auto& bandBuffer = bandBuffers[(size_t) b];
+    auto& line = bandBypassDelays[(size_t) b];
+    auto* left = bandBuffer.getWritePointer (0);
+    auto* right = bandBuffer.getWritePointer (1);
+    const int lookahead = bands[(size_t) b]->limiter->lookaheadSamples;
+
+    if (bandBypassed[(size_t) b])
+    {
+        line.delayInPlace (left, right, n, lookahead);
+        bandWasBypassed[(size_t) b] = true;
+        return;
+    }
+
+    if (bandWasBypassed[(size_t) b])
+    {
+        bandWasBypassed[(size_t) b] = false;
+        bandStandInLeft[(size_t) b] = lookahead;
+    }
+
+    const int standInSamples = juce::jmin (n, bandStandInLeft[(size_t) b]);
+    line.readNext (standIn.getWritePointer (2), standIn.getWritePointer (3), standInSamples, lookahead);
+    line.push (left, right, n);
+
+    bands[(size_t) b]->process (bandBuffer, midi, n);
+
+    if (standInSamples > 0)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            bandBuffer.copyFrom (ch, 0, standIn, ch + 2, 0, standInSamples);
+        bandStandInLeft[(size_t) b] -= standInSamples;
+    }
+}
+
+int KuTRESK_EngineMain::latencySamples() const noexcept
+{
+    return bands[0]->limiter->lookaheadSamples + (masterLimitOn ? masterLimiter->lookaheadSamples : 0);
+}
+
+// Master and host bypass: the input, bit for bit, as late as the chain would have made it.
+void KuTRESK_EngineMain::passDelayed (juce::AudioBuffer<float>& buffer, int n) noexcept
+{
+    masterBypassDelay.delayInPlace (buffer.getWritePointer (0), buffer.getWritePointer (1), n, latencySamples());
+    wasBypassed = true;
+}
+
+void KuTRESK_EngineMain::processBypassedBlock (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    const int n = juce::jmin (numSamples, buffer.getNumSamples());
+
+    // Values still arrive while the host bypasses, so the chain resumes with them.
+    receiveParameters();
+
+    if (buffer.getNumChannels() >= 2 && n > 0)
+        passDelayed (buffer, n);
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Ku3BandEqProcessor.h"
+#include "KuBypassDelay.h"
 #include "KuSmoothedValue.h"
 #include "KuTRESK_BandSignalProcessor.h"
 #include "Limiter2.h"
@@ -41,6 +42,13 @@ public:
     // place. The caller hands the host's play head over with setPlayHead before the first block
     // and serialises calls with prepareToPlay. Blocks up to the prepared size allocate nothing.
     void processBlockChain (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples);
+
+    // The host's bypass: the input comes out delayed by the latency the chain reports, unchanged.
+    void processBypassedBlock (juce::AudioBuffer<float>& buffer, int numSamples);
+
+    // The delay of everything the chain outputs: the band limiters' look-ahead, plus the master
+    // limiter's while it runs. Bypassed paths are delayed as much.
+    int latencySamples() const noexcept;
 
     // Grows the five work buffers and the master limiter for blocks above 512 samples.
     void prepareBuffers (int numSamples);
@@ -103,6 +111,9 @@ public:
 
 private:
     void storeMeter (int index, const juce::AudioBuffer<float>& source, int channel, int numSamples) noexcept;
+    void receiveParameters() noexcept;
+    void passDelayed (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+    void processBand (int band, juce::MidiBuffer& midi, int numSamples);
     float largestSplitPeak (int numSamples) const noexcept;
 
     ParameterHandOver pendingParameters;
@@ -110,6 +121,17 @@ private:
     std::atomic<bool> snapPending { false };
     int bufferCapacity = 512;
     bool crossoverTailRinging = false; // the last split block still sounded above the threshold
+
+    // Bypass paths. Each line takes its input on every block, bypassed or not, so that switching
+    // a bypass never jumps in time. When a bypass ends, the limiters' look-ahead lines still hold
+    // audio from before it: for as many samples the delayed input stands in for their output.
+    KuBypassDelay masterBypassDelay;
+    std::array<KuBypassDelay, numBands> bandBypassDelays;
+    juce::AudioBuffer<float> standIn; // channels 0, 1: master; 2, 3: the band being processed
+    bool wasBypassed = false;
+    int masterStandInLeft = 0;
+    std::array<bool, numBands> bandWasBypassed {};
+    std::array<int, numBands> bandStandInLeft {};
     const juce::String lowMidFreqId { "lowmid_freq" }, midHighFreqId { "midhigh_freq" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KuTRESK_EngineMain)

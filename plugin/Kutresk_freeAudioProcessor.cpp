@@ -128,6 +128,12 @@ void Kutresk_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     engine->processBlockChain (buffer, midi, buffer.getNumSamples());
 }
 
+void Kutresk_freeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedLock lock (engineLock);
+    engine->processBypassedBlock (buffer, buffer.getNumSamples());
+}
+
 double Kutresk_freeAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool Kutresk_freeAudioProcessor::acceptsMidi() const { return true; }
 bool Kutresk_freeAudioProcessor::producesMidi() const { return false; }

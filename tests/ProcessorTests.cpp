@@ -1,3 +1,4 @@
+#include "EffectHarness.h"
 #include "KuDspMath.h"
 #include "KuTRESK_EngineMain.h"
 #include "ProcessorTestSupport.h"
@@ -133,6 +134,53 @@ TEST (Processor, ReportsTheLimiterLatencyAndFollowsTheMasterLimiter)
     host.join();
     pumpMessages (50);
     EXPECT_EQ (p->getLatencySamples(), withMaster);
+}
+
+// The host's bypass passes the input bit for bit at the reported latency, and ending it replays
+// nothing from before it.
+TEST (Processor, HostBypassDelaysTheInputByTheReportedLatency)
+{
+    for (float masterLimit : { 0.0f, 1.0f })
+    {
+        TestProcessor p;
+        p->prepareToPlay (48000.0, 256);
+        p.set ("master_limit", masterLimit);
+        const int latency = p->getLatencySamples();
+
+        juce::Random random (8);
+        std::vector<float> history;
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        auto next = [&] (bool bypassed, float level) {
+            fillNoise (buffer, random, 256);
+            buffer.applyGain (level);
+            buffer.copyFrom (1, 0, buffer, 0, 0, 256);
+            history.insert (history.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 256);
+            if (bypassed)
+                p->processBlockBypassed (buffer, midi);
+            else
+                p->processBlock (buffer, midi);
+        };
+
+        for (int b = 0; b < 10; ++b)
+            next (false, 0.5f);
+        for (int b = 0; b < 10; ++b)
+        {
+            next (true, b < 5 ? 0.5f : 0.0f);
+            for (int i = 0; i < 256; ++i)
+                ASSERT_EQ (buffer.getSample (0, i), history[history.size() - 256 + (size_t) i - (size_t) latency]) << masterLimit << " block " << b;
+        }
+
+        // Only silence and then a faint signal went in for longer than the latency: nothing loud
+        // may come out.
+        float loudest = 0.0f;
+        for (int b = 0; b < 4; ++b)
+        {
+            next (false, 1.0e-4f);
+            loudest = juce::jmax (loudest, buffer.getMagnitude (0, 256));
+        }
+        EXPECT_LT (loudest, 1.0e-3f) << masterLimit;
+    }
 }
 
 TEST (UndoGrouping, ABurstIsOneStepAndALaterBurstAnother)
