@@ -147,7 +147,8 @@ bool Kutresk_freeAudioProcessor::hasEditor() const { return true; }
 int Kutresk_freeAudioProcessor::getNumPrograms() { return 1; }
 int Kutresk_freeAudioProcessor::getCurrentProgram() { return 0; }
 void Kutresk_freeAudioProcessor::setCurrentProgram (int) {}
-const juce::String Kutresk_freeAudioProcessor::getProgramName (int) { return {}; }
+// Hosts list the one program by its name; a nameless one shows as a blank entry.
+const juce::String Kutresk_freeAudioProcessor::getProgramName (int) { return "Default"; }
 void Kutresk_freeAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void Kutresk_freeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
