@@ -35,18 +35,21 @@ KuParamBase::~KuParamBase()
 
 void KuParamBase::timerCallback (int) {}
 
-std::optional<double> KuParamBase::readNumber (const juce::String& text)
+bool KuParamBase::holdsNumber (const juce::String& text)
 {
     const auto t = text.trimStart();
     auto p = t.getCharPointer();
     if (*p == '+' || *p == '-')
         ++p;
-    const bool leadingDigit = juce::CharacterFunctions::isDigit (*p)
-                              || (*p == '.' && juce::CharacterFunctions::isDigit (p[1]));
-    if (! leadingDigit)
+    return juce::CharacterFunctions::isDigit (*p) || (*p == '.' && juce::CharacterFunctions::isDigit (p[1]));
+}
+
+std::optional<double> KuParamBase::readNumber (const juce::String& text)
+{
+    if (! holdsNumber (text))
         return std::nullopt;
 
-    const double value = t.getDoubleValue();
+    const double value = text.trimStart().getDoubleValue();
     if (! std::isfinite (value))
         return std::nullopt;
     return value;

@@ -172,7 +172,17 @@ void Kutresk_freeAudioProcessor::setStateInformation (const void* data, int size
 {
     if (data == nullptr || sizeInBytes <= 8)
         return;
-    if (auto state = getXmlFromBinary (data, sizeInBytes))
+
+    // JUCE's binary XML form. The length word is unsigned: a word beyond the data (also one of
+    // 2^31 or more) means the text that is there.
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != 0x21324356u)
+        return;
+    const auto length = juce::jmin ((juce::uint64) juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint64) sizeInBytes - 8);
+    if (length == 0)
+        return;
+
+    if (auto state = juce::parseXML (juce::String::fromUTF8 (bytes + 8, (int) length)))
         setStateFromXml (state.get());
 }
 
@@ -265,11 +275,12 @@ void Kutresk_freeAudioProcessor::setStateFromXml (const juce::XmlElement* state)
             continue;
         }
 
+        // No number at all reads 0; a number that is not finite (nan, inf, 1e400) is refused.
         const auto text = state->getStringAttribute (id);
         if (const auto value = readNumber (text))
             setParameterByIndex (*valueTreeState, paramIDs, i, (float) juce::jlimit (0.0, 1.0, *value));
-        else if (! text.containsIgnoreCase ("nan") && ! text.containsIgnoreCase ("inf"))
-            setParameterByIndex (*valueTreeState, paramIDs, i, 0.0f); // no number at all reads 0
+        else if (! holdsNumber (text) && ! text.containsIgnoreCase ("nan") && ! text.containsIgnoreCase ("inf"))
+            setParameterByIndex (*valueTreeState, paramIDs, i, 0.0f);
     }
 
     // States before 1051 stored the overdrive's output knob at 0 meaning full level.
@@ -364,9 +375,13 @@ void Kutresk_freeAudioProcessor::timerCallback (int timerID)
             stopTimer (1);
             break;
         case 2:
+        {
+            // Under the lock a save holds while it keeps the flag, so the period ends for good.
+            const juce::ScopedLock lock (stateLock);
             isStateBusy = false;
             stopTimer (2);
             break;
+        }
         default:
             break;
     }

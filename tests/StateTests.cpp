@@ -119,14 +119,17 @@ TEST (State, OldVersionsGetTheOverdriveFixUp)
 // and a rejected load leaves the state as it was.
 TEST (State, RobustnessTable)
 {
-    auto chunkOf = [] (const juce::String& xml, int lengthAdjust = 0) {
+    auto chunkWithLength = [] (const juce::String& xml, juce::uint32 lengthWord) {
         juce::MemoryBlock block;
         juce::MemoryOutputStream out (block, false);
         out.writeInt (0x21324356);
-        out.writeInt ((int) xml.getNumBytesAsUTF8() + lengthAdjust);
+        out.writeInt ((int) lengthWord);
         out << xml;
         out.writeByte (0);
         return block;
+    };
+    auto chunkOf = [&] (const juce::String& xml, int lengthAdjust = 0) {
+        return chunkWithLength (xml, (juce::uint32) ((int) xml.getNumBytesAsUTF8() + lengthAdjust));
     };
 
     const juce::String good = R"(<KUTRESKFREE pluginVersion="1156" lowband_input="0.25"/>)";
@@ -148,12 +151,16 @@ TEST (State, RobustnessTable)
         { "wrong magic", wrongMagic, false, 0.75f },
         { "length 0", chunkOf (good, -(int) good.getNumBytesAsUTF8()), false, 0.75f },
         { "length beyond the data", chunkOf (good, 1000), true, 0.0f },
+        { "length 2^31", chunkWithLength (good, 0x80000000u), true, 0.0f },
+        { "length 2^32 - 1", chunkWithLength (good, 0xffffffffu), true, 0.0f },
         { "truncated xml", chunkOf (good.substring (0, 20)), false, 0.75f },
         { "tag in other case", chunkOf (R"(<kutreskfree lowband_input="0.25" lowband_width="0.5"/>)"), true, 0.5f },
         { "other tag", chunkOf (R"(<SOMETHING lowband_input="0.25"/>)"), false, 0.75f },
         { "nan", chunkOf (R"(<KUTRESKFREE lowband_input="0.25" lowband_width="nan"/>)"), true, 0.75f },
         { "inf", chunkOf (R"(<KUTRESKFREE lowband_input="0.25" lowband_width="inf"/>)"), true, 0.75f },
         { "-inf", chunkOf (R"(<KUTRESKFREE lowband_input="0.25" lowband_width="-inf"/>)"), true, 0.75f },
+        { "1e400", chunkOf (R"(<KUTRESKFREE lowband_input="0.25" lowband_width="1e400"/>)"), true, 0.75f },
+        { "-1e400", chunkOf (R"(<KUTRESKFREE lowband_input="0.25" lowband_width="-1e400"/>)"), true, 0.75f },
         { "-1e300", chunkOf (R"(<KUTRESKFREE lowband_input="0.25" lowband_width="-1e300"/>)"), true, 0.0f },
         { "1e300", chunkOf (R"(<KUTRESKFREE lowband_input="0.25" lowband_width="1e300"/>)"), true, 1.0f },
         { "7", chunkOf (R"(<KUTRESKFREE lowband_input="0.25" lowband_width="7"/>)"), true, 1.0f },
@@ -226,6 +233,26 @@ TEST (State, BusyAndLoadingFlags)
     EXPECT_FALSE ((bool) p->isLoadingPreset.getValue());
     EXPECT_FALSE (p->isTimerRunning (0));
     EXPECT_TRUE (p->isTimerRunning (2));
+}
+
+// Saves going on over and over while the busy period after a load ends: the period still ends.
+TEST (State, SavesOverlappingTheEndOfTheBusyPeriodLeaveItEnded)
+{
+    TestProcessor p;
+    const auto xml = p->createStateXml();
+    p->setStateFromXml (&xml);
+    ASSERT_TRUE (p->isStateBusy.load());
+
+    std::atomic<bool> stop { false };
+    std::thread host ([&] {
+        while (! stop.load())
+            p->createStateXml();
+    });
+    pumpMessages (450);
+    stop = true;
+    host.join();
+
+    EXPECT_FALSE (p->isStateBusy.load());
 }
 
 // Random, truncated and bit-flipped chunks and mutated valid documents: bounded, for CI.
