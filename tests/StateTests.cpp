@@ -1,9 +1,11 @@
+#include "EffectHarness.h"
 #include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -368,26 +370,49 @@ TEST (State, ALoadedSessionRendersSettledFromItsFirstBlock)
         }
 }
 
-// A host thread saves and restores state while the message thread switches snapshots.
-TEST (State, HostThreadAgainstSnapshotSwitching)
+// The audio thread processes (and automates "master_limit"), a host thread restores, rejects and
+// saves state, and the message thread switches and copies snapshots and runs the timers, all at
+// once. Afterwards the state machinery is intact: the timers ended the busy and loading periods,
+// the snapshots are whole, and a last load gives back exactly the state that was saved.
+TEST (State, AudioHostAndMessageThreadsTogether)
 {
     TestProcessor source;
     juce::Random random (9);
     randomise (source, random);
     juce::MemoryBlock chunk;
     source->getStateInformation (chunk);
+    juce::MemoryBlock foreign;
+    source->copyXmlToBinary (juce::XmlElement ("SOMETHING"), foreign);
 
     TestProcessor p;
+    p->prepareToPlay (48000.0, 256);
     std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 }, loads { 0 };
+
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        juce::Random noise (1);
+        while (! stop.load())
+        {
+            fillNoise (buffer, noise, 256);
+            if (blocks % 50 == 0)
+                p.set ("master_limit", (blocks / 50) % 2 == 0 ? 1.0f : 0.0f);
+            p->processBlock (buffer, midi);
+            ASSERT_EQ (firstBadSample (buffer, 256), -1);
+            ++blocks;
+        }
+    });
+
     std::thread host ([&] {
         juce::MemoryBlock out;
         while (! stop.load())
         {
             p->setStateInformation (chunk.getData(), (int) chunk.getSize());
             p->getStateInformation (out);
-            auto xml = p->getXmlFromBinary (out.getData(), (int) out.getSize());
-            ASSERT_NE (xml, nullptr);
-            ASSERT_NE (xml->getChildByName ("snapshot"), nullptr);
+            ASSERT_NE (p->getXmlFromBinary (out.getData(), (int) out.getSize()), nullptr);
+            p->setStateInformation (foreign.getData(), (int) foreign.getSize());
+            ++loads;
         }
     });
 
@@ -395,14 +420,92 @@ TEST (State, HostThreadAgainstSnapshotSwitching)
     {
         p->switchSnapshot (i % 2);
         p->copySnapshot();
+        juce::ignoreUnused (p->presetName.toString(), (bool) p->isLoadingPreset.getValue(), p->snapshotIndex.toString());
         pumpMessages (1);
     }
     stop = true;
+    audio.join();
+    host.join();
+    EXPECT_GT (blocks.load(), 0);
+    EXPECT_GT (loads.load(), 0);
+
+    pumpMessages (400);
+    EXPECT_FALSE (p->isStateBusy.load());
+    EXPECT_FALSE ((bool) p->isLoadingPreset.getValue());
+    for (const auto& id : p->paramIDs)
+    {
+        const float v = p.value (id);
+        ASSERT_TRUE (std::isfinite (v) && v >= 0.0f && v <= 1.0f) << id;
+    }
+    for (const char* child : { "snap_a", "snap_b" })
+    {
+        const auto snapshot = p->snapshots.getChildWithName (child);
+        ASSERT_TRUE (snapshot.isValid()) << child;
+        for (const auto& id : p->paramIDs)
+            ASSERT_TRUE (KuParamBase::readNumber (snapshot[id].toString()).has_value()) << child << " " << id;
+    }
+
+    p->setStateInformation (chunk.getData(), (int) chunk.getSize());
+    juce::MemoryBlock again;
+    p->getStateInformation (again);
+    EXPECT_EQ (chunk, again);
+    pumpMessages (50);
+    expectSameState (source, p);
+}
+
+// The values the editor binds to are written on the message thread only, also when a host
+// thread loads (or fails to load) state; a save right after such a load still holds the loaded
+// values.
+TEST (State, SharedValuesAreWrittenOnTheMessageThreadOnly)
+{
+    struct WriteRecorder : juce::Value::ValueSource
+    {
+        explicit WriteRecorder (const juce::var& initial) : value (initial) {}
+        juce::var getValue() const override { return value; }
+        void setValue (const juce::var& newValue) override
+        {
+            if (! juce::MessageManager::existsAndIsCurrentThread())
+                ++writesOffTheMessageThread;
+            value = newValue;
+            sendChangeMessage (false);
+        }
+        juce::var value;
+        std::atomic<int> writesOffTheMessageThread { 0 };
+    };
+
+    TestProcessor source;
+    source->presetName = "Loaded";
+    source->slotOrderValues[1] = 54321;
+    source->switchSnapshot (1);
+    juce::MemoryBlock chunk;
+    source->getStateInformation (chunk);
+
+    TestProcessor p;
+    std::vector<WriteRecorder*> recorders;
+    for (auto* value : { &p->isLoadingPreset, &p->presetName, &p->snapshotIndex, &p->slotOrderValues[0],
+                         &p->slotOrderValues[1], &p->slotOrderValues[2], &p->slotCommand, &p->presetLocation })
+    {
+        recorders.push_back (new WriteRecorder (value->getValue()));
+        value->referTo (juce::Value (recorders.back()));
+    }
+
+    p->isLoadingPreset = true;
+    juce::MemoryBlock savedRightAfter;
+    std::thread host ([&] {
+        p->setStateFromXml (nullptr);
+        p->setStateInformation (chunk.getData(), (int) chunk.getSize());
+        p->getStateInformation (savedRightAfter);
+    });
     host.join();
 
-    for (const auto& id : p->paramIDs)
-        ASSERT_TRUE (std::isfinite (p.value (id)));
-    ASSERT_TRUE (p->snapshots.getChildWithName ("snap_a").isValid());
-    ASSERT_TRUE (p->snapshots.getChildWithName ("snap_b").isValid());
+    for (auto* recorder : recorders)
+        EXPECT_EQ (recorder->writesOffTheMessageThread.load(), 0);
+    EXPECT_EQ (savedRightAfter, chunk);
+
+    pumpMessages (150);
+    EXPECT_EQ (p->presetName.toString(), juce::String ("Loaded"));
+    EXPECT_EQ ((int) p->slotOrderValues[1].getValue(), 54321);
+    EXPECT_EQ ((int) p->snapshotIndex.getValue(), 1);
+    EXPECT_FALSE ((bool) p->isLoadingPreset.getValue());
 }
 } // namespace
