@@ -183,21 +183,35 @@ TEST (Processor, HostBypassDelaysTheInputByTheReportedLatency)
     }
 }
 
+// A burst of changes a few milliseconds apart, with the message loop running between them, lasts
+// longer than 50 ms: it stays one undo step only because every change restarts the timer.
 TEST (UndoGrouping, ABurstIsOneStepAndALaterBurstAnother)
 {
     TestProcessor p;
     auto& undo = *p->undoManager;
 
-    // No messages run between the changes of a burst, so no boundary can fall inside it.
-    p.set ("lowband_input", 0.1f);
-    p.set ("lowband_input", 0.2f);
-    p.set ("midband_pan", 0.9f);
-    EXPECT_TRUE (p->isTimerRunning (1));
+    double longestGap = 0.0;
+    auto last = juce::Time::getMillisecondCounterHiRes();
+    const auto burstStart = last;
+    for (int k = 1; last - burstStart < 70.0; ++k)
+    {
+        p.set ("lowband_input", 0.01f * (float) k);
+        if (k == 3)
+            p.set ("midband_pan", 0.9f);
+        pumpMessages (5);
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        longestGap = juce::jmax (longestGap, now - last);
+        last = now;
+    }
     pumpMessages (200);
     EXPECT_FALSE (p->isTimerRunning (1));
 
     p.set ("highband_output", 0.3f);
     pumpMessages (200);
+
+    // A stalled machine can leave a gap of 50 ms inside the burst, which rightly ends the step.
+    if (longestGap > 40.0)
+        GTEST_SKIP() << "a gap of " << longestGap << " ms inside the burst";
 
     ASSERT_TRUE (undo.canUndo());
     undo.undo();
