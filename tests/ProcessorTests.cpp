@@ -187,41 +187,47 @@ TEST (Processor, HostBypassDelaysTheInputByTheReportedLatency)
 // longer than 50 ms: it stays one undo step only because every change restarts the timer.
 TEST (UndoGrouping, ABurstIsOneStepAndALaterBurstAnother)
 {
-    TestProcessor p;
-    auto& undo = *p->undoManager;
-
-    double longestGap = 0.0;
-    auto last = juce::Time::getMillisecondCounterHiRes();
-    const auto burstStart = last;
-    for (int k = 1; last - burstStart < 70.0; ++k)
+    // A stalled machine can leave a gap of 50 ms inside the burst, which rightly ends the step:
+    // such a run tells nothing and is tried again.
+    for (int attempt = 0; attempt < 4; ++attempt)
     {
-        p.set ("lowband_input", 0.01f * (float) k);
-        if (k == 3)
-            p.set ("midband_pan", 0.9f);
-        pumpMessages (5);
-        const auto now = juce::Time::getMillisecondCounterHiRes();
-        longestGap = juce::jmax (longestGap, now - last);
-        last = now;
+        TestProcessor p;
+        auto& undo = *p->undoManager;
+
+        double longestGap = 0.0;
+        auto last = juce::Time::getMillisecondCounterHiRes();
+        const auto burstStart = last;
+        for (int k = 1; last - burstStart < 70.0; ++k)
+        {
+            p.set ("lowband_input", 0.01f * (float) k);
+            if (k == 3)
+                p.set ("midband_pan", 0.9f);
+            pumpMessages (5);
+            const auto now = juce::Time::getMillisecondCounterHiRes();
+            longestGap = juce::jmax (longestGap, now - last);
+            last = now;
+        }
+        pumpMessages (200);
+        EXPECT_FALSE (p->isTimerRunning (1));
+
+        p.set ("highband_output", 0.3f);
+        pumpMessages (200);
+
+        if (longestGap > 45.0)
+            continue;
+
+        ASSERT_TRUE (undo.canUndo());
+        undo.undo();
+        EXPECT_FLOAT_EQ (p.value ("highband_output"), 0.5f);
+        EXPECT_FLOAT_EQ (p.value ("midband_pan"), 0.9f);
+
+        undo.undo();
+        EXPECT_FLOAT_EQ (p.value ("lowband_input"), 0.5f);
+        EXPECT_FLOAT_EQ (p.value ("midband_pan"), 0.5f);
+        EXPECT_FALSE (undo.canUndo());
+        return;
     }
-    pumpMessages (200);
-    EXPECT_FALSE (p->isTimerRunning (1));
-
-    p.set ("highband_output", 0.3f);
-    pumpMessages (200);
-
-    // A stalled machine can leave a gap of 50 ms inside the burst, which rightly ends the step.
-    if (longestGap > 40.0)
-        GTEST_SKIP() << "a gap of " << longestGap << " ms inside the burst";
-
-    ASSERT_TRUE (undo.canUndo());
-    undo.undo();
-    EXPECT_FLOAT_EQ (p.value ("highband_output"), 0.5f);
-    EXPECT_FLOAT_EQ (p.value ("midband_pan"), 0.9f);
-
-    undo.undo();
-    EXPECT_FLOAT_EQ (p.value ("lowband_input"), 0.5f);
-    EXPECT_FLOAT_EQ (p.value ("midband_pan"), 0.5f);
-    EXPECT_FALSE (undo.canUndo());
+    GTEST_SKIP() << "the machine stalled inside every burst";
 }
 
 TEST (UndoGrouping, ChangesFromAnotherThreadAreGroupedToo)
