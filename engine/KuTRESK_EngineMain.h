@@ -25,7 +25,8 @@
 // prepareToPlay at its start), then hands each value on synchronously to the bands, slots and
 // crossovers. So every ramp, flag and effect control below the engine is written on the audio
 // thread only, and a ramp's target, step and countdown always change together.
-// meterLevels and meterHold are the only members read or written by another thread (the editor).
+// Besides the hand-over and the snap request, meterLevels and meterHold are the only members
+// read or written by another thread (the editor).
 class KuTRESK_EngineMain : public juce::AudioProcessor
 {
 public:
