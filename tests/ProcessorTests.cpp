@@ -207,11 +207,16 @@ TEST (UndoGrouping, ABurstIsOneStepAndALaterBurstAnother)
             longestGap = juce::jmax (longestGap, now - last);
             last = now;
         }
-        pumpMessages (200);
-        EXPECT_FALSE (p->isTimerRunning (1));
+        // Until the burst's boundary has been set, however slow the machine.
+        const auto waitForTheBoundary = [&p] {
+            for (int waited = 0; waited < 3000 && p->isTimerRunning (1); waited += 20)
+                pumpMessages (20);
+            return ! p->isTimerRunning (1);
+        };
+        ASSERT_TRUE (waitForTheBoundary());
 
         p.set ("highband_output", 0.3f);
-        pumpMessages (200);
+        ASSERT_TRUE (waitForTheBoundary());
 
         if (longestGap > 45.0)
             continue;
