@@ -39,6 +39,15 @@ inline void pumpMessages (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+// Runs the message loop until the condition holds, however slow the machine, for at most a few
+// seconds. Returns whether it holds.
+inline bool pumpUntil (const std::function<bool()>& condition, int maxMilliseconds = 3000)
+{
+    for (int waited = 0; waited < maxMilliseconds && ! condition(); waited += 10)
+        pumpMessages (10);
+    return condition();
+}
+
 // Runs `numSamples` frames of signal (channel, frame) through processBlock in blocks of
 // blockSize, from the given first frame, and returns the output.
 inline juce::AudioBuffer<float> render (juce::AudioProcessor& processor, int numSamples, int blockSize,

@@ -132,8 +132,7 @@ TEST (Processor, ReportsTheLimiterLatencyAndFollowsTheMasterLimiter)
     // A change arriving on another thread is reported once the message thread runs.
     std::thread host ([&] { p.set ("master_limit", 1.0f); });
     host.join();
-    pumpMessages (50);
-    EXPECT_EQ (p->getLatencySamples(), withMaster);
+    EXPECT_TRUE (pumpUntil ([&] { return p->getLatencySamples() == withMaster; }));
 }
 
 // The host's bypass passes the input bit for bit at the reported latency, and ending it replays

@@ -220,14 +220,12 @@ TEST (State, BusyAndLoadingFlags)
     EXPECT_TRUE (p->isStateBusy.load());
 
     const auto loaded = juce::Time::getMillisecondCounterHiRes();
-    pumpMessages (150);
-    EXPECT_FALSE ((bool) p->isLoadingPreset.getValue()) << "timer 0 ends the preset load";
+    EXPECT_TRUE (pumpUntil ([&] { return ! (bool) p->isLoadingPreset.getValue(); })) << "timer 0 ends the preset load";
     if (juce::Time::getMillisecondCounterHiRes() - loaded < 280.0) // unless the machine stalled
     {
         EXPECT_TRUE (p->isStateBusy.load());
     }
-    pumpMessages (300);
-    EXPECT_FALSE (p->isStateBusy.load());
+    EXPECT_TRUE (pumpUntil ([&] { return ! p->isStateBusy.load(); }));
 
     // A document that did not parse ends the preset load at once, and starts only timer 2.
     p->isLoadingPreset = true;
@@ -250,7 +248,8 @@ TEST (State, SavesOverlappingTheEndOfTheBusyPeriodLeaveItEnded)
         while (! stop.load())
             p->createStateXml();
     });
-    pumpMessages (450);
+    pumpUntil ([&] { return ! p->isTimerRunning (2); });
+    pumpMessages (50);
     stop = true;
     host.join();
 
@@ -429,9 +428,7 @@ TEST (State, AudioHostAndMessageThreadsTogether)
     EXPECT_GT (blocks.load(), 0);
     EXPECT_GT (loads.load(), 0);
 
-    pumpMessages (400);
-    EXPECT_FALSE (p->isStateBusy.load());
-    EXPECT_FALSE ((bool) p->isLoadingPreset.getValue());
+    EXPECT_TRUE (pumpUntil ([&] { return ! p->isStateBusy.load() && ! (bool) p->isLoadingPreset.getValue(); }));
     for (const auto& id : p->paramIDs)
     {
         const float v = p.value (id);
@@ -449,7 +446,6 @@ TEST (State, AudioHostAndMessageThreadsTogether)
     juce::MemoryBlock again;
     p->getStateInformation (again);
     EXPECT_EQ (chunk, again);
-    pumpMessages (50);
     expectSameState (source, p);
 }
 
@@ -502,7 +498,7 @@ TEST (State, SharedValuesAreWrittenOnTheMessageThreadOnly)
         EXPECT_EQ (recorder->writesOffTheMessageThread.load(), 0);
     EXPECT_EQ (savedRightAfter, chunk);
 
-    pumpMessages (150);
+    EXPECT_TRUE (pumpUntil ([&] { return ! (bool) p->isLoadingPreset.getValue(); }));
     EXPECT_EQ (p->presetName.toString(), juce::String ("Loaded"));
     EXPECT_EQ ((int) p->slotOrderValues[1].getValue(), 54321);
     EXPECT_EQ ((int) p->snapshotIndex.getValue(), 1);
