@@ -186,52 +186,43 @@ TEST (Processor, HostBypassDelaysTheInputByTheReportedLatency)
 // longer than 50 ms: it stays one undo step only because every change restarts the timer.
 TEST (UndoGrouping, ABurstIsOneStepAndALaterBurstAnother)
 {
-    // A stalled machine can leave a gap of 50 ms inside the burst, which rightly ends the step:
-    // such a run tells nothing and is tried again.
-    for (int attempt = 0; attempt < 4; ++attempt)
+    // A stalled machine can leave a gap of 50 ms inside a burst, and JUCE's timer thread can fire
+    // a timer early by as long as the message thread kept it waiting: either rightly ends the step
+    // inside the burst. Such a run tells nothing, so a few are tried; a timer that is not restarted
+    // splits every one of them.
+    auto burstIsOneStep = []
     {
         TestProcessor p;
         auto& undo = *p->undoManager;
 
-        double longestGap = 0.0;
-        auto last = juce::Time::getMillisecondCounterHiRes();
-        const auto burstStart = last;
-        for (int k = 1; last - burstStart < 70.0; ++k)
+        const auto burstStart = juce::Time::getMillisecondCounterHiRes();
+        for (int k = 1; juce::Time::getMillisecondCounterHiRes() - burstStart < 70.0; ++k)
         {
             p.set ("lowband_input", 0.01f * (float) k);
             if (k == 3)
                 p.set ("midband_pan", 0.9f);
             pumpMessages (5);
-            const auto now = juce::Time::getMillisecondCounterHiRes();
-            longestGap = juce::jmax (longestGap, now - last);
-            last = now;
         }
+
         // Until the burst's boundary has been set, however slow the machine.
-        const auto waitForTheBoundary = [&p] {
-            for (int waited = 0; waited < 3000 && p->isTimerRunning (1); waited += 20)
-                pumpMessages (20);
-            return ! p->isTimerRunning (1);
-        };
-        ASSERT_TRUE (waitForTheBoundary());
-
+        const auto waitForTheBoundary = [&p] { return pumpUntil ([&p] { return ! p->isTimerRunning (1); }); };
+        if (! waitForTheBoundary())
+            return false;
         p.set ("highband_output", 0.3f);
-        ASSERT_TRUE (waitForTheBoundary());
-
-        if (longestGap > 45.0)
-            continue;
-
-        ASSERT_TRUE (undo.canUndo());
-        undo.undo();
-        EXPECT_FLOAT_EQ (p.value ("highband_output"), 0.5f);
-        EXPECT_FLOAT_EQ (p.value ("midband_pan"), 0.9f);
+        if (! waitForTheBoundary() || ! undo.canUndo())
+            return false;
 
         undo.undo();
-        EXPECT_FLOAT_EQ (p.value ("lowband_input"), 0.5f);
-        EXPECT_FLOAT_EQ (p.value ("midband_pan"), 0.5f);
-        EXPECT_FALSE (undo.canUndo());
-        return;
-    }
-    GTEST_SKIP() << "the machine stalled inside every burst";
+        if (p.value ("highband_output") != 0.5f || p.value ("midband_pan") != 0.9f)
+            return false;
+        undo.undo();
+        return p.value ("lowband_input") == 0.5f && p.value ("midband_pan") == 0.5f && ! undo.canUndo();
+    };
+
+    bool oneStep = false;
+    for (int attempt = 0; attempt < 4 && ! oneStep; ++attempt)
+        oneStep = burstIsOneStep();
+    EXPECT_TRUE (oneStep);
 }
 
 TEST (UndoGrouping, ChangesFromAnotherThreadAreGroupedToo)
