@@ -305,6 +305,7 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
         splitterRight->clearFilterStates();
         crossoverTailRinging = false;
     }
+    masterStandInLeft = juce::jmin (masterStandInLeft, latency); // the master limiter may have gone off since
     const int masterStandIn = juce::jmin (n, masterStandInLeft);
     masterBypassDelay.readNext (standIn.getWritePointer (0), standIn.getWritePointer (1), masterStandIn, latency);
     masterBypassDelay.push (buffer.getReadPointer (0), buffer.getReadPointer (1), n);
