@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "GuiTestSupport.h"
 #include "SegmentedMeter.h"
 #include "StereoLevelMeter.h"
@@ -142,6 +143,24 @@ TEST (SegmentedMeter, ValuesAreTakenUpOnTheTimeSliceOnly)
     bar.timerCallback();
     EXPECT_FLOAT_EQ (bar.getLevel(), 0.9f);
     bar.useTimeSlice(); // nothing new: the delivered 1.0 is not taken again
+    EXPECT_FLOAT_EQ (bar.getLevel(), 0.9f);
+}
+
+// The editor's meter timer and the meter thread run these every few milliseconds.
+TEST (SegmentedMeter, DeliveryAndTimeSliceAllocateNothing)
+{
+    if (! AllocationCounter::available())
+        GTEST_SKIP() << "allocation counting is not available in this build";
+
+    SegmentedMeter bar;
+    bar.setSize (12, 195);
+    AllocationCounter::CountAllocations allocations;
+    for (int i = 0; i < 10; ++i)
+    {
+        bar.setAllValues (0.1f * (float) i);
+        bar.useTimeSlice();
+    }
+    EXPECT_EQ (allocations.count(), 0);
     EXPECT_FLOAT_EQ (bar.getLevel(), 0.9f);
 }
 
