@@ -59,24 +59,26 @@ struct BandPanel
 
 using BandPanelPaintTest = TextInk::EmbeddedFontsTest;
 
-// A mouse gesture on a component, without a window: press at the centre, drag by dy pixels
-// (down is positive), release.
-void dragVertically (juce::Component& component, float dy)
+// A mouse event on a component, without a window; the press was at the component's centre.
+juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> at, juce::ModifierKeys mods, bool dragged)
 {
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
     const auto start = component.getLocalBounds().getCentre().toFloat();
     const auto now = juce::Time::getCurrentTime();
-    const auto event = [&] (juce::Point<float> at, juce::ModifierKeys mods, bool dragged)
-    {
-        return juce::MouseEvent (source, at, mods, juce::MouseInputSource::defaultPressure,
-                                 juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
-                                 juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY,
-                                 &component, &component, now, start, now, 1, dragged);
-    };
-    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-    component.mouseDown (event (start, pressed, false));
-    component.mouseDrag (event (start.translated (0.0f, dy), pressed, true));
-    component.mouseUp (event (start.translated (0.0f, dy), juce::ModifierKeys(), true));
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods,
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &component, &component, now, start, now, 1, dragged);
+}
+
+const juce::ModifierKeys leftButton (juce::ModifierKeys::leftButtonModifier);
+
+// Press at the centre, drag by dy pixels (down is positive), release.
+void dragVertically (juce::Component& component, float dy)
+{
+    const auto start = component.getLocalBounds().getCentre().toFloat();
+    component.mouseDown (mouseEventOn (component, start, leftButton, false));
+    component.mouseDrag (mouseEventOn (component, start.translated (0.0f, dy), leftButton, true));
+    component.mouseUp (mouseEventOn (component, start.translated (0.0f, dy), {}, true));
 }
 } // namespace
 
@@ -243,17 +245,12 @@ TEST (BandPanel, DraggedKnobsSnapToTheCentre)
 
     BandPanel b;
     const int childrenBefore = b.panel.getNumChildComponents();
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto centre = b.knob (0).getLocalBounds().getCentre().toFloat();
-    const auto now = juce::Time::getCurrentTime();
-    b.knob (0).mouseDown (juce::MouseEvent (source, centre, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                            1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &b.knob (0), &b.knob (0), now, centre, now, 1,
-                                            false));
+    auto& knob = b.knob (0);
+    const auto centre = knob.getLocalBounds().getCentre().toFloat();
+    knob.mouseDown (mouseEventOn (knob, centre, leftButton, false));
     EXPECT_EQ (b.panel.getNumChildComponents(), childrenBefore + 1);
-    auto* bubble = dynamic_cast<juce::BubbleComponent*> (b.panel.getChildComponent (childrenBefore));
-    EXPECT_NE (bubble, nullptr);
-    b.knob (0).mouseUp (juce::MouseEvent (source, centre, juce::ModifierKeys(), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                          &b.knob (0), &b.knob (0), now, centre, now, 1, false));
+    EXPECT_NE (dynamic_cast<juce::BubbleComponent*> (b.panel.getChildComponent (childrenBefore)), nullptr);
+    knob.mouseUp (mouseEventOn (knob, centre, {}, false));
 }
 
 // The mute, solo and bypass buttons report to the owner's listener, after their own parameter has
