@@ -40,6 +40,7 @@ KuTRESK_InOutPanel::KuTRESK_InOutPanel (juce::AudioProcessorValueTreeState& stat
             state, buttonParameterIds[i], *button));
     }
 
+    addAndMakeVisible (meter);
     setOpaque (true);
 }
 
@@ -87,4 +88,14 @@ void KuTRESK_InOutPanel::resized()
     const int buttonHeight = proportionOfHeight (0.084f);
     buttons[0]->setBounds (buttonX, buttonY, buttonWidth, buttonHeight);
     buttons[1]->setBounds (buttonX + buttonWidth + proportionOfWidth (0.03f), buttonY, buttonWidth, buttonHeight);
+
+    // The upright meter turned a quarter clockwise about the origin and moved into the meter
+    // background under the knobs: a horizontal bar, its bottom end at the left and the left
+    // channel above the right.
+    const int meterWidth = proportionOfWidth (0.1f);
+    const int meterLength = proportionOfHeight (1.05f);
+    meter.setBounds (proportionOfWidth (0.1f), proportionOfHeight (0.106f), meterWidth, meterLength);
+    meter.setTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi)
+                            .translated ((float) (proportionOfWidth (0.88f) + meterWidth),
+                                         (float) (meterLength - proportionOfHeight (0.381f))));
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 // The panel's sizes in the main panel: 254 x 190 at the default editor size 943 x 272 and
@@ -20,7 +22,13 @@ struct InOutPanelTest : TextInk::EmbeddedFontsTest
     juce::Slider& knob (int i) { return *panel.sliders[i]; }
     juce::Button& limit() { return *panel.buttons[0]; }
     juce::Button& bypass() { return *panel.buttons[1]; }
+
+    // Where the meter is drawn in the panel.
+    juce::Rectangle<float> meterArea() { return panel.meter.getBounds().toFloat().transformedBy (panel.meter.getTransform()); }
 };
+
+const juce::Colour panelBody (0xff3f3f3f), darkStrip (0xff1d1d1d);
+const juce::Colour green (0xff71b871), unlit (0xff656565);
 } // namespace
 
 TEST_F (InOutPanelTest, ChildBoundsAtTheEditorSizes)
@@ -31,11 +39,14 @@ TEST_F (InOutPanelTest, ChildBoundsAtTheEditorSizes)
         { defaultW, defaultH, { "Output", knob (2) }, { 180, 71, 61, 61 } },
         { defaultW, defaultH, "Limit Buttons",  { 147, 6, 45, 16 } },
         { defaultW, defaultH, "Bypass Buttons", { 200, 6, 45, 16 } },
+        { defaultW, defaultH, { "meter", panel.meter }, { 25, 20, 25, 199 } },
         { largeW, largeH, { "Input", knob (0) },  { 16, 91, 76, 76 } },
         { largeW, largeH, { "Pan", knob (1) },    { 120, 49, 76, 76 } },
         { largeW, largeH, { "Output", knob (2) }, { 224, 91, 76, 76 } },
         { largeW, largeH, "Limit Buttons",  { 183, 8, 57, 20 } },
         { largeW, largeH, "Bypass Buttons", { 249, 8, 57, 20 } },
+        // Before its transform: upright, 1.05 of the panel's height long.
+        { largeW, largeH, { "meter", panel.meter }, { 32, 26, 32, 255 } },
         // The pan knob's x halves an odd knob size as an integer: 0.24 x 296 -> 71, 148 - 35.
         { 296, 200, { "Pan", knob (1) }, { 113, 40, 71, 71 } },
     });
@@ -150,7 +161,8 @@ TEST_F (InOutPanelTest, ButtonsFollowTheirParameters)
 
 TEST_F (InOutPanelTest, PaintsBackgroundTitleStripAndMeterBackground)
 {
-    const juce::Colour body (0xff3f3f3f), strip (0xff1d1d1d);
+    const auto body = panelBody;
+    const auto strip = darkStrip;
     struct Case
     {
         int w, h;
@@ -206,4 +218,92 @@ TEST (InOutPanelLifecycle, DestroyedWhileTheProcessorLives)
         p.set (id, 1.0f);
     pumpMessages (20);
     EXPECT_FLOAT_EQ (p.value ("master_limit"), 1.0f);
+}
+
+// A quarter turn clockwise about the origin, then moved by (r(0.88 w) + r(0.1 w), r(1.05 h) -
+// r(0.381 h)); the rotation is JUCE's in single precision, so cos is -4.37e-8, not 0.
+TEST_F (InOutPanelTest, MeterLiesOnItsSideInTheMeterBackground)
+{
+    struct Case
+    {
+        int w, h;
+        float tx, ty;
+        juce::Rectangle<float> covered;
+    };
+    const Case cases[] = {
+        { largeW, largeH, 310.0f, 162.0f, { 29.0f, 194.0f, 255.0f, 32.0f } },
+        { defaultW, defaultH, 249.0f, 127.0f, { 30.0f, 152.0f, 199.0f, 25.0f } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h));
+        panel.setSize (c.w, c.h);
+
+        const auto t = panel.meter.getTransform();
+        const float cosQuarter = std::cos (juce::MathConstants<float>::halfPi);
+        EXPECT_EQ (t.mat00, cosQuarter);
+        EXPECT_EQ (t.mat01, -1.0f);
+        EXPECT_EQ (t.mat02, c.tx);
+        EXPECT_EQ (t.mat10, 1.0f);
+        EXPECT_EQ (t.mat11, cosQuarter);
+        EXPECT_EQ (t.mat12, c.ty);
+
+        const auto area = meterArea();
+        EXPECT_NEAR (area.getX(), c.covered.getX(), 1e-3f);
+        EXPECT_NEAR (area.getY(), c.covered.getY(), 1e-3f);
+        EXPECT_NEAR (area.getRight(), c.covered.getRight(), 1e-3f);
+        EXPECT_NEAR (area.getBottom(), c.covered.getBottom(), 1e-3f);
+    }
+}
+
+TEST_F (InOutPanelTest, MeterShowsTheLeftChannelAboveWithItsBottomAtTheLeft)
+{
+    panel.setSize (largeW, largeH);
+    // 0 dB in the left channel lights its 14 lower segments; the right channel stays dark.
+    panel.meter.leftMeter.setAllValues (1.0f);
+    panel.meter.leftMeter.useTimeSlice();
+    panel.meter.leftMeter.timerCallback();
+    const auto image = GuiTest::snapshot (panel);
+
+    // The meter lies across x 29..284, y 194..226: left channel y 194..210, right 210..226.
+    EXPECT_TRUE (GuiTest::pixelIs (image, 52, 202, green, 2));
+    EXPECT_TRUE (GuiTest::pixelIs (image, 52, 218, unlit, 2));
+    EXPECT_TRUE (GuiTest::pixelIs (image, 270, 202, unlit, 2));
+    EXPECT_TRUE (GuiTest::pixelIs (image, 270, 218, unlit, 2));
+
+    // Around it, the meter background.
+    for (auto outside : { juce::Point<int> (26, 200), juce::Point<int> (287, 220), juce::Point<int> (150, 190),
+                          juce::Point<int> (150, 229) })
+        EXPECT_TRUE (GuiTest::pixelIs (image, outside.x, outside.y, darkStrip));
+    EXPECT_EQ (GuiTest::countPixels (image, { 0, 0, largeW, 194 }, green, 2), 0);
+}
+
+// The knobs are the band strip's: its value texts by suffix and its centre snap.
+TEST_F (InOutPanelTest, KnobsShowTheBandStripTextsAndSnapToTheCentre)
+{
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE (dynamic_cast<KuTRESK_InOutPanel::CustomSliderInOut*> (&knob (i)), nullptr);
+
+    const auto text = [this] (int i) { return knob (i).getTextFromValue (knob (i).getValue()); };
+    EXPECT_EQ (text (0), "0.00dB");
+    EXPECT_EQ (text (1), "Center");
+    EXPECT_EQ (text (2), "0.00dB");
+
+    p.set ("master_input", 0.0f);
+    p.set ("master_pan", 0.0f);
+    p.set ("master_output", 1.0f);
+    EXPECT_EQ (text (0), "-12.00dB");
+    EXPECT_EQ (text (1), "Left 100");
+    EXPECT_EQ (text (2), "+12.00dB");
+    p.set ("master_pan", 1.0f);
+    EXPECT_EQ (text (1), "Right 100");
+
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (knob (i).snapValue (0.48, juce::Slider::absoluteDrag), 0.5);
+        EXPECT_EQ (knob (i).snapValue (0.52, juce::Slider::velocityDrag), 0.5);
+        EXPECT_EQ (knob (i).snapValue (0.46, juce::Slider::absoluteDrag), 0.46);
+        EXPECT_EQ (knob (i).snapValue (0.54, juce::Slider::absoluteDrag), 0.54);
+    }
 }
