@@ -1,5 +1,7 @@
 #include "CrossBandPanel.h"
 
+#include "KuPanelColours.h"
+
 CrossBandPanel::CrossBandPanel (juce::AudioProcessorValueTreeState& state)
 {
     addCrossover (lowMidKnob, lowMidLabel, state, "lowmid_freq");
@@ -20,10 +22,7 @@ void CrossBandPanel::addCrossover (juce::Slider& knob, juce::Label& label,
                                    const juce::String& parameterId)
 {
     setupRotaryKnob (knob, crossFreqKnobLaf, rotaryStart, rotaryEnd, false);
-    knob.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xff999999));
-    knob.setColour (juce::Slider::thumbColourId, juce::Colour (0xff808080));
-    knob.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xffeeeeee));
-    knob.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffcccccc));
+    KuPanelColours::setKnobColours (knob);
     addAndMakeVisible (knob);
     sliderAttachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (state, parameterId, knob));
 

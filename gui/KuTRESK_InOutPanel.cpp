@@ -1,5 +1,7 @@
 #include "KuTRESK_InOutPanel.h"
 
+#include "KuPanelColours.h"
+
 KuTRESK_InOutPanel::KuTRESK_InOutPanel (juce::AudioProcessorValueTreeState& state)
 {
     const char* const knobNames[] = { "Input", "Pan", "Output" };
@@ -9,10 +11,7 @@ KuTRESK_InOutPanel::KuTRESK_InOutPanel (juce::AudioProcessorValueTreeState& stat
     {
         auto* knob = sliders.add (new CustomSliderInOut ("InOut Knobs"));
         setupRotaryKnob (*knob, bipolarKnobLaf, knobRotaryStart, knobRotaryEnd, true);
-        knob->setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xff999999));
-        knob->setColour (juce::Slider::thumbColourId, juce::Colour (0xff808080));
-        knob->setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xffeeeeee));
-        knob->setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffcccccc));
+        KuPanelColours::setKnobColours (*knob);
         // The name is drawn under the knob and picks its end labels; the suffix picks its text.
         knob->setName (knobNames[i]);
         knob->setTextValueSuffix (knobSuffixes[i]);
@@ -31,10 +30,7 @@ KuTRESK_InOutPanel::KuTRESK_InOutPanel (juce::AudioProcessorValueTreeState& stat
         button->setButtonText (buttonTexts[i]);
         button->setLookAndFeel (&flatOutlinedButtonLaf);
         button->setClickingTogglesState (true);
-        button->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff404040));
-        button->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffffffff));
-        button->setColour (juce::TextButton::textColourOffId, juce::Colour (0xff909090));
-        button->setColour (juce::TextButton::textColourOnId, juce::Colour (0xff121212));
+        KuPanelColours::setToggleColours (*button);
         addAndMakeVisible (button);
         buttonAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (
             state, buttonParameterIds[i], *button));
