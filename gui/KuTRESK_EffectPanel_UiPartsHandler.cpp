@@ -29,6 +29,15 @@ int knobOfEffectButton1 (int type)
     return knob > 0 ? knob : 1;
 }
 
+void setTextButtonColours (juce::Button& button, juce::uint32 on, juce::uint32 off, juce::uint32 textOn,
+                           juce::uint32 textOff)
+{
+    button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (on));
+    button.setColour (juce::TextButton::buttonColourId, juce::Colour (off));
+    button.setColour (juce::TextButton::textColourOnId, juce::Colour (textOn));
+    button.setColour (juce::TextButton::textColourOffId, juce::Colour (textOff));
+}
+
 bool isOneOf (int value, std::initializer_list<int> set)
 {
     return std::find (set.begin(), set.end(), value) != set.end();
@@ -47,7 +56,7 @@ struct PickCallback : juce::PopupMenu::CustomCallback
         if (menu == nullptr || menu->onUserPick == nullptr)
             return true; // nobody picks: the menu selects the item itself
 
-        // Read before the call: the pick may delete the menu.
+        // A copy: the pick may delete the menu with its function.
         auto pick = menu->onUserPick;
         pick (itemId);
         return false;
@@ -125,10 +134,7 @@ KuTRESK_EffectPanel_UiPartsHandler::KuTRESK_EffectPanel_UiPartsHandler (juce::Au
     auto* onOff = buttons.add (new juce::TextButton ("On/Off Button"));
     onOff->setLookAndFeel (&fxPanelOnOffButtonLaf);
     onOff->setClickingTogglesState (true);
-    onOff->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff797979));
-    onOff->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff121212));
-    onOff->setColour (juce::TextButton::textColourOnId, juce::Colour (0xff101010));
-    onOff->setColour (juce::TextButton::textColourOffId, juce::Colour (0xffaaaaaa));
+    setTextButtonColours (*onOff, 0xff797979, 0xff121212, 0xff101010, 0xffaaaaaa);
     buttonAttachments.add (new ButtonAttachment (state, bandName + "_slotonoff1", *onOff));
     addAndMakeVisible (onOff);
 
@@ -174,10 +180,7 @@ KuTRESK_EffectPanel_UiPartsHandler::KuTRESK_EffectPanel_UiPartsHandler (juce::Au
     fxButton1->setClickingTogglesState (true);
     fxButton1->addListener (this);
     fxButton1->setComponentID ("sync");
-    fxButton1->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffcccccc));
-    fxButton1->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff121212));
-    fxButton1->setColour (juce::TextButton::textColourOnId, juce::Colour (0xff121212));
-    fxButton1->setColour (juce::TextButton::textColourOffId, juce::Colour (0xffbbbbbb));
+    setTextButtonColours (*fxButton1, 0xffcccccc, 0xff121212, 0xff121212, 0xffbbbbbb);
     buttonAttachments.add (new ButtonAttachment (state, buttonParameterId (1), *fxButton1));
     addAndMakeVisible (fxButton1);
 
@@ -189,10 +192,7 @@ KuTRESK_EffectPanel_UiPartsHandler::KuTRESK_EffectPanel_UiPartsHandler (juce::Au
     {
         plusMinus->setLookAndFeel (&plusMinusButtonLaf);
         plusMinus->setClickingTogglesState (true);
-        plusMinus->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffcccccc));
-        plusMinus->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff121212));
-        plusMinus->setColour (juce::TextButton::textColourOnId, juce::Colour (0xffdddddd));
-        plusMinus->setColour (juce::TextButton::textColourOffId, juce::Colour (0xff585858));
+        setTextButtonColours (*plusMinus, 0xffcccccc, 0xff121212, 0xffdddddd, 0xff585858);
         buttonAttachments.add (new ButtonAttachment (state, buttonParameterId (number++), *plusMinus));
         addAndMakeVisible (plusMinus);
     }
@@ -201,10 +201,7 @@ KuTRESK_EffectPanel_UiPartsHandler::KuTRESK_EffectPanel_UiPartsHandler (juce::Au
     fxButton4 = std::make_unique<juce::TextButton>();
     fxButton4->setLookAndFeel (&fxFuncOnOffButtonLaf);
     fxButton4->setClickingTogglesState (true);
-    fxButton4->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffcccccc));
-    fxButton4->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff121212));
-    fxButton4->setColour (juce::TextButton::textColourOnId, juce::Colour (0xff121212));
-    fxButton4->setColour (juce::TextButton::textColourOffId, juce::Colour (0xffbbbbbb));
+    setTextButtonColours (*fxButton4, 0xffcccccc, 0xff121212, 0xff121212, 0xffbbbbbb);
     buttonAttachments.add (new ButtonAttachment (state, buttonParameterId (4), *fxButton4));
     addAndMakeVisible (fxButton4.get());
 

@@ -252,6 +252,29 @@ TEST_F (EffectPanelTest, EveryUserPathLoadsThePickedTypesDefaults)
     EXPECT_EQ (slotValues(), values);
 }
 
+// A pick and the defaults it loads are one undo step: undoing it brings back the type and the
+// values the user had, and loads nothing.
+TEST_F (EffectPanelTest, UndoOfAPickRestoresTypeAndValuesTogether)
+{
+    setTypeFromHost (1);
+    setOddValues();
+    openPanel();
+    const auto values = slotValues();
+    p->valueTreeState->copyState();
+    p->undoManager->beginNewTransaction();
+
+    chooseInList (menu(), 6);
+    p->valueTreeState->copyState();
+    settle();
+    expectDefaultsOf (5);
+
+    ASSERT_TRUE (p->undoManager->undo());
+    settle();
+    EXPECT_EQ (typeParameter(), 1);
+    EXPECT_EQ (panel->currentFxType, 1);
+    EXPECT_EQ (slotValues(), values);
+}
+
 TEST_F (EffectPanelTest, PickWhileAPresetFileLoadsChangesLookButNoValue)
 {
     setTypeFromHost (1);
