@@ -19,14 +19,15 @@ void keepXLibrariesLoaded()
 
 // JUCE's message manager and timers need the GUI initialiser. Only the tests run inside the
 // Xvfb wrapper (tests/display/with-xvfb.sh sets KUTRESK_XVFB) may reach a display; every other
-// run drops DISPLAY, so no test draws on a person's screen and all of them see the same headless
-// desktop. HOME points at a fresh folder so that no test touches the user's real settings file.
+// run gets a display name no server can have, so no test draws on a person's screen and all of
+// them see the same headless desktop. (Without DISPLAY, JUCE would try ":0.0", which may be a
+// wrapper's Xvfb running in parallel: the test would then die when that server stops.) HOME points at a fresh folder so that no test touches the user's real settings file.
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
 
     if (const char* xvfb = std::getenv ("KUTRESK_XVFB"); xvfb == nullptr || std::string (xvfb) != "1")
-        unsetenv ("DISPLAY");
+        setenv ("DISPLAY", "kutresk-headless", 1);
     else
         keepXLibrariesLoaded();
 
