@@ -325,6 +325,22 @@ TEST_F (MainPanelTest, PaintsHeaderStripFrameWithCutCornerAndNames)
     EXPECT_GT (GuiTest::countPixels (image, { 1080, 6, 77, 33 }, nameGrey, 12), 20);
 }
 
+TEST_F (MainPanelTest, HeaderButtonsShowTheirBodyColour)
+{
+    auto& m = open();
+    const auto image = GuiTest::snapshot (m);
+    const juce::Colour body (0xff323232);
+    for (auto* button : std::initializer_list<juce::Component*> { &m.versionButton, &m.menuButton, &m.presetButton,
+                                                                  &m.undoButton, &m.redoButton })
+        EXPECT_TRUE (pixelIs (image, button->getX() + 1, button->getY() + 1, body)) << button->getComponentID();
+
+    // The light name text over the preset button's body.
+    p->presetName = "Bass Line";
+    ASSERT_TRUE (pumpUntil ([&] { return m.presetNameLabel.getText() == "Bass Line"; }));
+    const auto named = GuiTest::snapshot (m);
+    EXPECT_GT (GuiTest::countPixels (named, m.presetNameLabel.getBounds(), juce::Colour (0xffdddddd), 16), 10);
+}
+
 TEST_F (MainPanelTest, NamesAreDrawnInTheGloriaFont)
 {
     auto& m = open();
