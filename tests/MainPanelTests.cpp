@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace
@@ -19,7 +20,14 @@ struct EditorSpy : juce::Button::Listener, juce::Label::Listener
     juce::StringArray clicks;
     juce::StringArray labels;
 
-    void buttonClicked (juce::Button* button) override { clicks.add (button->getComponentID()); }
+    std::function<void (juce::Button&)> onClick;
+
+    void buttonClicked (juce::Button* button) override
+    {
+        clicks.add (button->getComponentID());
+        if (onClick != nullptr)
+            onClick (*button);
+    }
     void labelTextChanged (juce::Label* label) override { labels.add (label->getComponentID() + "=" + label->getText()); }
 };
 
@@ -217,8 +225,12 @@ TEST_F (MainPanelTest, CopyButtonNamesTheActiveSnapshotAfterSwitchesFromElsewher
 TEST_F (MainPanelTest, CompareClickWritesTheSharedIndexAndTheCopyTextFollows)
 {
     auto& m = open();
+    // The editor reads the shared index when the click reaches it: it is written by then.
+    juce::var indexAtClick;
+    spy.onClick = [&] (juce::Button&) { indexAtClick = p->snapshotIndex.getValue(); };
     compare().triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return spy.clicks.contains ("comparebutton"); }));
+    EXPECT_TRUE ((bool) indexAtClick);
     EXPECT_TRUE ((bool) p->snapshotIndex.getValue());
     EXPECT_TRUE (pumpUntil ([&] { return m.snapshotCopyButton.getButtonText() == "B > A"; }));
 }
