@@ -73,14 +73,21 @@ TEST_F (EditorCommands, OnlyAPopupPressOnTheSlotPanelItselfOpensTheMenu)
     ScopedCurrentModifiers held (rightButton);
     editor->mouseDown (pressOn (slotPanel, leftButton));
     editor->mouseDown (pressOn (*knobInside, rightButton));
-    editor->mouseDown (pressOn (find ("lowband"), rightButton));
+    editor->mouseDown (pressOn (*editor->getBandContainer (0), rightButton));
     editor->mouseDown (pressOn (*editor->getMainPanel(), rightButton));
     EXPECT_TRUE (menus.empty());
 
-    // Ctrl-click counts as a popup click too.
-    const juce::ModifierKeys ctrlClick (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
-    ScopedCurrentModifiers ctrl (ctrlClick);
-    editor->mouseDown (pressOn (find ("highband_slot1"), ctrlClick));
+    // Buttons let go by the time the press is handled: the panel gets the press, no menu opens.
+    {
+        ScopedCurrentModifiers released ({});
+        editor->mouseDown (pressOn (slotPanel, rightButton));
+    }
+    EXPECT_TRUE (menus.empty());
+
+    // The framework's popup-click test decides (on Linux the right button alone).
+    const auto popupClick = juce::ModifierKeys (juce::ModifierKeys::popupMenuClickModifier);
+    ScopedCurrentModifiers popup (popupClick);
+    editor->mouseDown (pressOn (find ("highband_slot1"), popupClick));
     ASSERT_EQ (menus.size(), 1u);
     EXPECT_TRUE (describeMenu (menus[0].menu).startsWith ("1 highband_slot1 (disabled)"));
 }
@@ -198,7 +205,7 @@ TEST_F (EditorCommands, SoloAndMuteFollowTheTable)
         { "highband_solo", { true, true, false },   { false, false, true } },  // solo high clears low
         { "highband_solo", { false, false, false }, { false, false, false } }, // un-solo unmutes
         { "midband_solo",  { true, false, true },   { false, true, false } },
-        { "midband_mute",  { false, false, false }, { false, false, false } }, // muting a soloed band un-solos it
+        { "midband_mute",  { false, true, false },  { false, false, false } }, // muting a soloed band un-solos it
     };
 
     const char* bands[] = { "lowband", "midband", "highband" };
