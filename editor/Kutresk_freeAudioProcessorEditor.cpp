@@ -441,7 +441,11 @@ void Kutresk_freeAudioProcessorEditor::labelTextChanged (juce::Label* label)
     if (band < 0)
         return;
 
-    pluginProcessor.slotOrderValues[band] = leadingInteger (label->getText());
+    {
+        // Saves of the host's state read the shared values under the state lock.
+        const juce::ScopedLock lock (pluginProcessor.stateLock);
+        pluginProcessor.slotOrderValues[band] = leadingInteger (label->getText());
+    }
     pluginProcessor.applySlotOrder (band);
 }
 
@@ -529,13 +533,21 @@ void Kutresk_freeAudioProcessorEditor::savePreset()
 
 void Kutresk_freeAudioProcessorEditor::savePresetAs()
 {
-    fileChooser = std::make_unique<juce::FileChooser> (KuPresetFile::saveAsChooserTitle,
-                                                       KuPresetFile::saveAsStartLocation (pluginProcessor),
-                                                       KuPresetFile::filePattern, true);
+    launchFileChooser (KuPresetFile::saveAsChooserTitle, KuPresetFile::saveAsStartLocation (pluginProcessor),
+                       KuPresetFile::filePattern, KuPresetFile::saveAsChooserFlags,
+                       &Kutresk_freeAudioProcessorEditor::saveAsFileChosen);
+}
+
+void Kutresk_freeAudioProcessorEditor::launchFileChooser (const juce::String& title, const juce::File& start,
+                                                          const juce::String& pattern, int flags,
+                                                          void (Kutresk_freeAudioProcessorEditor::*step) (const juce::File&))
+{
+    // The platform's own dialog, without waiting for it; the chooser lives as long as the editor.
+    fileChooser = std::make_unique<juce::FileChooser> (title, start, pattern, true);
     juce::Component::SafePointer<Kutresk_freeAudioProcessorEditor> safeThis (this);
-    fileChooser->launchAsync (KuPresetFile::saveAsChooserFlags, [safeThis] (const juce::FileChooser& chooser) {
+    fileChooser->launchAsync (flags, [safeThis, step] (const juce::FileChooser& chooser) {
         if (safeThis != nullptr)
-            safeThis->saveAsFileChosen (chooser.getResult());
+            (safeThis.getComponent()->*step) (chooser.getResult());
     });
 }
 
@@ -596,14 +608,9 @@ void Kutresk_freeAudioProcessorEditor::initializeAll()
 
 void Kutresk_freeAudioProcessorEditor::choosePresetFolder()
 {
-    fileChooser = std::make_unique<juce::FileChooser> (KuMainMenuCommands::presetFolderChooserTitle,
-                                                       KuMainMenuCommands::presetFolderChooserStart (pluginProcessor),
-                                                       juce::String(), true);
-    juce::Component::SafePointer<Kutresk_freeAudioProcessorEditor> safeThis (this);
-    fileChooser->launchAsync (KuMainMenuCommands::presetFolderChooserFlags, [safeThis] (const juce::FileChooser& chooser) {
-        if (safeThis != nullptr)
-            safeThis->presetFolderChosen (chooser.getResult());
-    });
+    launchFileChooser (KuMainMenuCommands::presetFolderChooserTitle,
+                       KuMainMenuCommands::presetFolderChooserStart (pluginProcessor), juce::String(),
+                       KuMainMenuCommands::presetFolderChooserFlags, &Kutresk_freeAudioProcessorEditor::presetFolderChosen);
 }
 
 void Kutresk_freeAudioProcessorEditor::presetFolderChosen (const juce::File& chosen)

@@ -143,6 +143,8 @@ private:
     juce::Value slotCommand;
     std::unique_ptr<juce::FileChooser> fileChooser;
 
+    void launchFileChooser (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                            int flags, void (Kutresk_freeAudioProcessorEditor::*step) (const juce::File&));
     void compareClicked (juce::Button& compareButton, bool on);
     void updateCopyButtonText();
     void showSaveFailedAlert (const juce::File& file);

@@ -75,4 +75,19 @@ TEST (EditorMenuDisplayTest, EditorDeletedWhileItsMainMenuIsOpenLeavesNothingBeh
     pumpMessages (50);
     EXPECT_EQ (onDesktop.processor->presetName.toString(), "Preset");
 }
+TEST (EditorMenuDisplayTest, SaveWithoutACurrentFileOpensTheChooserThatClosesWithTheEditor)
+{
+    KUTRESK_REQUIRE_DISPLAY();
+    EditorOnDesktop onDesktop;
+
+    onDesktop.editor->handleMenuCommand (KuMainMenuHandler::saveCommand);
+    ASSERT_NE (onDesktop.editor->getActiveFileChooser(), nullptr);
+    EXPECT_TRUE (pumpUntil ([&] { return juce::ComponentPeer::getNumPeers() > onDesktop.peersBefore; }));
+
+    onDesktop.editor.reset();
+    EXPECT_TRUE (pumpUntil ([&] { return juce::ComponentPeer::getNumPeers() < onDesktop.peersBefore; }));
+    pumpMessages (50);
+    EXPECT_EQ (onDesktop.processor->presetName.toString(), "Preset");
+    EXPECT_TRUE (onDesktop.processor->currentPresetFile.isEmpty());
+}
 } // namespace
