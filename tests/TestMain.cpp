@@ -19,14 +19,17 @@ void keepXLibrariesLoaded()
 
 // JUCE's message manager and timers need the GUI initialiser. Only the tests run inside the
 // Xvfb wrapper (tests/display/with-xvfb.sh sets KUTRESK_XVFB) may reach a display; every other
-// run drops DISPLAY, so no test draws on a person's screen and all of them see the same headless
-// desktop. HOME points at a fresh folder so that no test touches the user's real settings file.
+// run points DISPLAY nowhere, so no test draws on a person's screen and all of them see the
+// same headless desktop. HOME points at a fresh folder so that no test touches the user's real settings file.
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
 
+    // Without DISPLAY, JUCE tries ":0.0", which may be a person's screen or the wrapper's Xvfb of
+    // a test running beside this one (whose end then kills this process): a display number no
+    // server takes makes the run headless for sure.
     if (const char* xvfb = std::getenv ("KUTRESK_XVFB"); xvfb == nullptr || std::string (xvfb) != "1")
-        unsetenv ("DISPLAY");
+        setenv ("DISPLAY", ":65535", 1);
     else
         keepXLibrariesLoaded();
 
