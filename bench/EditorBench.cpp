@@ -97,7 +97,7 @@ void BM_EditorMeterTimerTick (benchmark::State& state)
     const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
     reportCorePercent (state, seconds, 12.5);
 }
-BENCHMARK (BM_EditorMeterTimerTick)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorMeterTimerTick)->Unit (benchmark::kMicrosecond);
 
 // One 30 ms meter frame with all eight bars moving: each bar takes its values (its thread's
 // time slice) and steps its segments (its own timer), and the editor repaints the meter areas
