@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace
@@ -19,7 +20,14 @@ struct EditorSpy : juce::Button::Listener, juce::Label::Listener
     juce::StringArray clicks;
     juce::StringArray labels;
 
-    void buttonClicked (juce::Button* button) override { clicks.add (button->getComponentID()); }
+    std::function<void (juce::Button&)> onClick;
+
+    void buttonClicked (juce::Button* button) override
+    {
+        clicks.add (button->getComponentID());
+        if (onClick != nullptr)
+            onClick (*button);
+    }
     void labelTextChanged (juce::Label* label) override { labels.add (label->getComponentID() + "=" + label->getText()); }
 };
 
@@ -217,8 +225,12 @@ TEST_F (MainPanelTest, CopyButtonNamesTheActiveSnapshotAfterSwitchesFromElsewher
 TEST_F (MainPanelTest, CompareClickWritesTheSharedIndexAndTheCopyTextFollows)
 {
     auto& m = open();
+    // The editor reads the shared index when the click reaches it: it is written by then.
+    juce::var indexAtClick;
+    spy.onClick = [&] (juce::Button&) { indexAtClick = p->snapshotIndex.getValue(); };
     compare().triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return spy.clicks.contains ("comparebutton"); }));
+    EXPECT_TRUE ((bool) indexAtClick);
     EXPECT_TRUE ((bool) p->snapshotIndex.getValue());
     EXPECT_TRUE (pumpUntil ([&] { return m.snapshotCopyButton.getButtonText() == "B > A"; }));
 }
@@ -323,6 +335,22 @@ TEST_F (MainPanelTest, PaintsHeaderStripFrameWithCutCornerAndNames)
     EXPECT_GE (makerInk.getRight(), 1155);
     EXPECT_GT (GuiTest::countPixels (image, { 24, 6, 77, 33 }, nameGrey, 12), 20);
     EXPECT_GT (GuiTest::countPixels (image, { 1080, 6, 77, 33 }, nameGrey, 12), 20);
+}
+
+TEST_F (MainPanelTest, HeaderButtonsShowTheirBodyColour)
+{
+    auto& m = open();
+    const auto image = GuiTest::snapshot (m);
+    const juce::Colour body (0xff323232);
+    for (auto* button : std::initializer_list<juce::Component*> { &m.versionButton, &m.menuButton, &m.presetButton,
+                                                                  &m.undoButton, &m.redoButton })
+        EXPECT_TRUE (pixelIs (image, button->getX() + 1, button->getY() + 1, body)) << button->getComponentID();
+
+    // The light name text over the preset button's body.
+    p->presetName = "Bass Line";
+    ASSERT_TRUE (pumpUntil ([&] { return m.presetNameLabel.getText() == "Bass Line"; }));
+    const auto named = GuiTest::snapshot (m);
+    EXPECT_GT (GuiTest::countPixels (named, m.presetNameLabel.getBounds(), juce::Colour (0xffdddddd), 16), 10);
 }
 
 TEST_F (MainPanelTest, NamesAreDrawnInTheGloriaFont)
