@@ -90,6 +90,20 @@ TEST_F (HostLevel, TheBundleDescribesItselfAsTheProduct)
     EXPECT_EQ (description->pluginFormatName, juce::String ("VST3"));
 }
 
+// The host's view of the plug-in is its own editor, at the size of a first start.
+TEST_F (HostLevel, TheViewOpensAtTheEditorsDefaultSize)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    ASSERT_TRUE (instance->hasEditor());
+
+    std::unique_ptr<juce::AudioProcessorEditor> view (instance->createEditorIfNeeded());
+    ASSERT_NE (view, nullptr);
+    EXPECT_EQ (view->getWidth(), 943);
+    EXPECT_EQ (view->getHeight(), 272);
+    view.reset();
+}
+
 TEST_F (HostLevel, AcceptsStereoAndRefusesMono)
 {
     auto instance = load();

@@ -1,0 +1,281 @@
+#include "EditorTestSupport.h"
+#include "KuMainMenuCommands.h"
+#include "KuPresetFile.h"
+#include "KuTRESK_BandMainAndFxPanel.h"
+#include "KuTRESK_GuiMain.h"
+#include "PresetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class EditorMenus : public EditorTest
+{
+protected:
+    juce::TemporaryFile folderHolder;
+    juce::File folder = folderHolder.getFile();
+
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        ASSERT_TRUE (folder.createDirectory().wasOk());
+    }
+    void TearDown() override
+    {
+        EditorTest::TearDown();
+        folder.deleteRecursively();
+    }
+
+    juce::File writePreset (const juce::String& name, float lowInput)
+    {
+        const auto before = value ("lowband_input");
+        set ("lowband_input", lowInput);
+        const auto file = folder.getChildFile (name + ".kupreset");
+        EXPECT_TRUE (KuPresetFile::write (*processor, file));
+        set ("lowband_input", before);
+        processor->presetName = "Preset";
+        return file;
+    }
+};
+
+TEST_F (EditorMenus, MenuButtonOpensTheMainMenuSizedFromTheEditor)
+{
+    for (const auto& [w, h, width, rows] : { std::tuple { 943, 272, 216, 21 }, std::tuple { 1179, 340, 271, 27 } })
+    {
+        menus.clear();
+        editor->setSize (w, h);
+        auto& menuButton = button ("menu");
+        menuButton.setState (juce::Button::buttonDown);
+        click (menuButton);
+        ASSERT_EQ (menus.size(), 1u);
+        EXPECT_EQ (menus[0].options.getMinimumWidth(), width);
+        EXPECT_EQ (menus[0].options.getStandardItemHeight(), rows);
+        EXPECT_EQ (menus[0].options.getTargetComponent(), &menuButton);
+        EXPECT_EQ (describeMenu (menus[0].menu), describeMenu (editor->createMainMenu()));
+
+        // Closed without a choice: nothing runs, the button is back to normal.
+        const auto values = allValues();
+        menus[0].callback (0);
+        EXPECT_EQ (allValues(), values);
+        EXPECT_EQ (menuButton.getState(), juce::Button::buttonNormal);
+        EXPECT_TRUE (alerts.empty());
+    }
+}
+
+TEST_F (EditorMenus, PresetButtonListsTheFolderAndAChoiceGoesThroughTheGate)
+{
+    writePreset ("Air", 0.25f);
+    writePreset ("Deep", 0.75f);
+
+    processor->presetLocation = juce::String();
+    click (button ("preset"));
+    EXPECT_TRUE (menus.empty()) << "no folder, no menu";
+
+    processor->presetLocation = folder.getFullPathName();
+    click (button ("preset"));
+    ASSERT_EQ (menus.size(), 1u);
+    EXPECT_EQ (describeMenu (menus[0].menu), "1 Air\n2 Deep");
+    EXPECT_EQ (menus[0].options.getMinimumWidth(), 188);
+    EXPECT_EQ (menus[0].options.getStandardItemHeight(), 21);
+    EXPECT_EQ (menus[0].options.getParentComponent(), editor.get());
+
+    menus[0].callback (2);
+    EXPECT_EQ (editor->presetMenuResult, 2);
+    EXPECT_EQ (editor->getPendingPresetIndex(), 2);
+    editor->handleAsyncUpdate();
+    EXPECT_FLOAT_EQ (value ("lowband_input"), 0.75f);
+    EXPECT_EQ (processor->presetName.toString(), "Deep");
+}
+
+TEST_F (EditorMenus, StepButtonsWrapAroundTheFolder)
+{
+    const auto first = writePreset ("A", 0.1f);
+    writePreset ("B", 0.2f);
+    const auto last = writePreset ("C", 0.3f);
+    processor->presetLocation = folder.getFullPathName();
+
+    // No current file: nothing.
+    click (button ("preset_right"));
+    EXPECT_EQ (editor->getPendingPresetIndex(), -1);
+
+    processor->currentPresetFile = last.getFullPathName();
+    click (button ("preset_right"));
+    EXPECT_EQ (editor->getPendingPresetIndex(), 1);
+    editor->handleAsyncUpdate();
+    EXPECT_EQ (processor->currentPresetFile, first.getFullPathName());
+
+    editor->timerCallback (Kutresk_freeAudioProcessorEditor::presetGateTimer);
+    click (button ("preset_left"));
+    EXPECT_EQ (editor->getPendingPresetIndex(), 3);
+}
+
+TEST_F (EditorMenus, InitializeWithBActiveAndAnEditedStateGivesTheDefaults)
+{
+    set ("lowband_fxslot1", 9.0f / 28.0f);
+    set ("lowband_fx1knob2", 0.9f);
+    click (*editor->getCompareButton());
+    set ("midband_output", 0.1f);
+    set ("master_limit", 1.0f);
+    editor->getBandContainer (2)->moveSlot (0, true);
+    ASSERT_EQ ((int) processor->slotOrderValues[2].getValue(), 52341);
+    processor->presetName = "Edited";
+    processor->currentPresetFile = folder.getChildFile ("Edited.kupreset").getFullPathName();
+
+    editor->handleMainMenuResult (KuMainMenuHandler::initializeCommand);
+
+    for (const auto& id : processor->paramIDs)
+        EXPECT_EQ (value (id), processor.param (id).getDefaultValue()) << id;
+
+    const auto a = processor->snapshots.getChildWithName ("snap_a");
+    const auto b = processor->snapshots.getChildWithName ("snap_b");
+    for (int i = 0; i < processor->paramIDs.size(); ++i)
+    {
+        const auto& id = processor->paramIDs[i];
+        EXPECT_EQ ((double) a[juce::Identifier (id)], (double) processor->parameterTable->defaults[i]) << id;
+        EXPECT_EQ ((double) b[juce::Identifier (id)], (double) processor->parameterTable->defaults[i]) << id;
+    }
+
+    EXPECT_EQ (processor->snapshotIndex.toString().getIntValue(), 0);
+    EXPECT_EQ (processor->presetName.toString(), "init*");
+    for (int band = 0; band < 3; ++band)
+    {
+        EXPECT_EQ ((int) processor->slotOrderValues[band].getValue(), 12345) << band;
+        EXPECT_EQ (editor->getBandContainer (band)->getSlotOrderCode(), 12345) << band;
+    }
+    EXPECT_TRUE (processor->currentPresetFile.isEmpty());
+    EXPECT_TRUE (pumpUntil ([&] { return ! editor->getCompareButton()->getToggleState(); }, 1000));
+    EXPECT_TRUE (pumpUntil ([&] { return editor->getMainPanel()->snapshotCopyButton.getButtonText() == "A > B"; }, 1000));
+}
+
+TEST_F (EditorMenus, ResetWindowSizeKeepsThePositionAndWritesTheSettings)
+{
+    editor->setBounds (30, 40, 1179, 340);
+    editor->flushPendingSettings();
+    ASSERT_EQ (settingsXml().getIntAttribute ("window_width"), 1179);
+
+    editor->handleMenuCommand (KuMainMenuHandler::resetWindowSizeCommand);
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (30, 40, 943, 272));
+    EXPECT_EQ (settingsXml().getIntAttribute ("window_width"), 943);
+    EXPECT_EQ (settingsXml().getIntAttribute ("window_height"), 272);
+    EXPECT_FALSE (editor->isSettingsWritePending());
+}
+
+TEST_F (EditorMenus, SaveAsOntoAnExistingNameAsksFirst)
+{
+    const auto existing = folder.getChildFile ("Bass.kupreset");
+    ASSERT_TRUE (existing.replaceWithText ("old"));
+    set ("lowband_input", 0.66f);
+
+    // Typed without the extension: the chooser did not see the existing file.
+    editor->saveAsFileChosen (folder.getChildFile ("Bass"));
+    ASSERT_EQ (alerts.size(), 1u);
+    EXPECT_EQ (alerts[0].options.getNumButtons(), 2);
+    EXPECT_TRUE (alerts[0].options.getMessage().contains ("Bass.kupreset"));
+    EXPECT_EQ (existing.loadFileAsString(), "old");
+    EXPECT_EQ (processor->presetName.toString(), "Preset");
+
+    alerts[0].callback (0);
+    EXPECT_EQ (existing.loadFileAsString(), "old");
+    EXPECT_TRUE (processor->currentPresetFile.isEmpty());
+
+    editor->saveAsFileChosen (folder.getChildFile ("Bass"));
+    ASSERT_EQ (alerts.size(), 2u);
+    alerts[1].callback (1);
+    EXPECT_EQ (processor->presetName.toString(), "Bass");
+    EXPECT_EQ (processor->currentPresetFile, existing.getFullPathName());
+    EXPECT_EQ (processor->saveAsFolder, folder.getFullPathName());
+    auto saved = KuPresetFile::read (existing);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_NEAR (saved->getDoubleAttribute ("lowband_input"), 0.66, 1e-6);
+
+    // A new name is written without asking; a cancelled chooser does nothing.
+    editor->saveAsFileChosen (folder.getChildFile ("Lead"));
+    editor->saveAsFileChosen (juce::File());
+    EXPECT_EQ (alerts.size(), 2u);
+    EXPECT_TRUE (folder.getChildFile ("Lead.kupreset").existsAsFile());
+    EXPECT_EQ (processor->presetName.toString(), "Lead");
+}
+
+TEST_F (EditorMenus, AFailedWriteAlertsAndChangesNothing)
+{
+    // A folder that cannot be created: its parent is a file.
+    const auto blocker = folder.getChildFile ("notAFolder");
+    ASSERT_TRUE (blocker.replaceWithText ("x"));
+    processor->presetName = "Kept";
+    processor->currentPresetFile = folder.getChildFile ("Kept.kupreset").getFullPathName();
+    processor->saveAsFolder = folder.getFullPathName();
+
+    editor->saveAsFileChosen (blocker.getChildFile ("New"));
+    ASSERT_EQ (alerts.size(), 1u);
+    EXPECT_TRUE (alerts[0].options.getMessage().contains ("could not be written"));
+    EXPECT_EQ (processor->presetName.toString(), "Kept");
+    EXPECT_EQ (processor->currentPresetFile, folder.getChildFile ("Kept.kupreset").getFullPathName());
+    EXPECT_EQ (processor->saveAsFolder, folder.getFullPathName());
+
+    // "Save" onto a current file that cannot be written.
+    processor->currentPresetFile = blocker.getChildFile ("Kept.kupreset").getFullPathName();
+    editor->handleMenuCommand (KuMainMenuHandler::saveCommand);
+    ASSERT_EQ (alerts.size(), 2u);
+    EXPECT_EQ (processor->presetName.toString(), "Kept");
+}
+
+TEST_F (EditorMenus, SaveWritesOverTheCurrentFile)
+{
+    const auto file = writePreset ("Keys", 0.1f);
+    processor->currentPresetFile = file.getFullPathName();
+    set ("lowband_input", 0.45f);
+    editor->handleMenuCommand (KuMainMenuHandler::saveCommand);
+    EXPECT_TRUE (alerts.empty());
+    EXPECT_EQ (processor->presetName.toString(), "Keys");
+    EXPECT_NEAR (KuPresetFile::read (file)->getDoubleAttribute ("lowband_input"), 0.45, 1e-6);
+}
+
+TEST_F (EditorMenus, OpenPresetFolderGoesThroughTheLauncherOnly)
+{
+    std::vector<juce::StringArray> launched;
+    editor->folderLauncher = [&] (const juce::StringArray& arguments) {
+        launched.push_back (arguments);
+        return true;
+    };
+
+    const auto tricky = folder.getChildFile ("a$(touch X)");
+    ASSERT_TRUE (tricky.createDirectory().wasOk());
+    const auto script = folder.getChildFile ("run.sh");
+    ASSERT_TRUE (script.replaceWithText ("#!/bin/sh\ntouch X\n"));
+    script.setExecutePermission (true);
+
+    processor->presetLocation = script.getFullPathName();
+    editor->handleMenuCommand (KuMainMenuHandler::openPresetFolderCommand);
+    EXPECT_TRUE (launched.empty());
+
+    processor->presetLocation = tricky.getFullPathName();
+    editor->handleMenuCommand (KuMainMenuHandler::openPresetFolderCommand);
+    ASSERT_EQ (launched.size(), 1u);
+    ASSERT_EQ (launched[0].size(), 2);
+    EXPECT_EQ (launched[0][1], tricky.getFullPathName());
+    EXPECT_FALSE (folder.getChildFile ("X").exists());
+    EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("X").exists());
+}
+
+TEST_F (EditorMenus, PresetFolderChoiceIsStoredInTheSettings)
+{
+    editor->presetFolderChosen (juce::File());
+    EXPECT_NE (processor->presetLocation.toString(), "");
+
+    editor->presetFolderChosen (folder);
+    EXPECT_EQ (processor->presetLocation.toString(), folder.getFullPathName());
+    EXPECT_EQ (settingsXml().getStringAttribute ("presetLocation"), folder.getFullPathName());
+}
+
+TEST_F (EditorMenus, AboutShowsItsTextAsynchronously)
+{
+    editor->handleMenuCommand (KuMainMenuHandler::aboutCommand);
+    ASSERT_EQ (alerts.size(), 1u);
+    EXPECT_EQ (alerts[0].options.getMessage(), KuMainMenuCommands::aboutText());
+    EXPECT_EQ (alerts[0].options.getTitle(), "");
+    EXPECT_EQ (alerts[0].options.getNumButtons(), 1);
+    EXPECT_EQ (alerts[0].options.getButtonText (0), "OK");
+    EXPECT_EQ (alerts[0].options.getIconType(), juce::MessageBoxIconType::NoIcon);
+    EXPECT_EQ (alerts[0].options.getAssociatedComponent(), editor.get());
+}
+} // namespace
