@@ -539,13 +539,13 @@ void Kutresk_freeAudioProcessorEditor::savePresetAs()
 }
 
 void Kutresk_freeAudioProcessorEditor::launchFileChooser (const juce::String& title, const juce::File& start,
-                                                          const juce::String& pattern, int flags,
+                                                          const juce::String& pattern, int chooserFlags,
                                                           void (Kutresk_freeAudioProcessorEditor::*step) (const juce::File&))
 {
     // The platform's own dialog, without waiting for it; the chooser lives as long as the editor.
     fileChooser = std::make_unique<juce::FileChooser> (title, start, pattern, true);
     juce::Component::SafePointer<Kutresk_freeAudioProcessorEditor> safeThis (this);
-    fileChooser->launchAsync (flags, [safeThis, step] (const juce::FileChooser& chooser) {
+    fileChooser->launchAsync (chooserFlags, [safeThis, step] (const juce::FileChooser& chooser) {
         if (safeThis != nullptr)
             (safeThis.getComponent()->*step) (chooser.getResult());
     });

@@ -144,7 +144,7 @@ private:
     std::unique_ptr<juce::FileChooser> fileChooser;
 
     void launchFileChooser (const juce::String& title, const juce::File& start, const juce::String& pattern,
-                            int flags, void (Kutresk_freeAudioProcessorEditor::*step) (const juce::File&));
+                            int chooserFlags, void (Kutresk_freeAudioProcessorEditor::*step) (const juce::File&));
     void compareClicked (juce::Button& compareButton, bool on);
     void updateCopyButtonText();
     void showSaveFailedAlert (const juce::File& file);
