@@ -1,22 +1,24 @@
 #pragma once
 
+#include "KuChannelPairEffect.h"
 #include "KuDelayRing.h"
 #include "KuEqualPowerMix.h"
-#include "KuFxProcessorBase.h"
-#include "KuLfoClock.h"
 #include "KuOnePole.h"
 #include "KuSmoothedValue.h"
 #include "KuWetLevelRamp.h"
 
-#include <memory>
-
 // One channel of the chorus: 7 ms plus up to 15 ms of swept delay, high-passed feedback.
 struct ChorusChannel
 {
+    static constexpr float lfoMinRate = 0.15f;
+    static constexpr float lfoMaxRate = 0.75f;
+    static constexpr bool stereoAtStart = true;
+
     explicit ChorusChannel (float rate);
 
     void setSampleRate (float rate);
     void reset() noexcept;
+    void setControl (int index, float v) noexcept;
     void process (float* x, const float* phases, int numSamples) noexcept;
 
     float sampleRate = 44100.0f;
@@ -39,19 +41,6 @@ struct ChorusChannel
 };
 
 // Effect type 5, "Chorus".
-class KuChorusProcessor : public KuFxProcessorBase
+class KuChorusProcessor : public KuChannelPairEffect<ChorusChannel>
 {
-public:
-    KuChorusProcessor();
-    ~KuChorusProcessor() override;
-
-    void initialise() override;
-    void prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock) override;
-    void reset() override;
-    void setParameter (int index, float value) override;
-    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
-
-    std::unique_ptr<ChorusChannel> leftChannel, rightChannel;
-    KuLfoClock lfo;
-    bool stereo = true;
 };

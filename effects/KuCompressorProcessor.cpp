@@ -1,7 +1,6 @@
 #include "KuCompressorProcessor.h"
 
 #include "KuDspMath.h"
-#include "KuWorkBufferGuard.h"
 
 #include <cmath>
 
@@ -13,8 +12,6 @@ constexpr double rampSeconds = 0.0004;
 constexpr float defaultAttackTime = 0.0017138978f;
 constexpr float constructionReleaseTime = 0.07071067f;
 constexpr float resetReleaseTime = 0.024506371f;
-
-float validRate (double rate) { return rate > 0.0 ? (float) rate : 44100.0f; }
 
 // The distance to the target falls to 1 % (ln 100 is about 4.605) in the given time.
 float coefficientFor (float seconds, float rate) { return std::exp (-4.605f / (seconds * rate)); }
@@ -88,6 +85,19 @@ void CompressorChannel::setReleaseTime (float seconds)
     detectorReleaseCoefficient = coefficientFor (releaseTime * 0.25f, sampleRate);
 }
 
+void CompressorChannel::setControl (int index, float v) noexcept
+{
+    switch (index)
+    {
+        case 0: setThreshold ((float) std::pow (10.0, (66.0 * (double) v - 60.0) * 0.05)); break;
+        case 1: setRatio (1.0f / (1.0f - std::log (92.0f * exp20 (v) + 1.0f) / 4.6151204f)); break;
+        case 2: setAttackTime (std::exp (5.809143f * v - 1.2039728f) / 1000.0f); break;
+        case 3: setReleaseTime (std::exp (5.2983174f * v + 1.609438f) / 1000.0f); break;
+        case 4: makeupGain.setValue ((float) std::pow (10.0, (0.0 + 16.0 * (double) v) * 0.05)); break;
+        default: break;
+    }
+}
+
 void CompressorChannel::process (float* x, int numSamples)
 {
     // The offset keeps the detector away from 0 and its decay away from subnormals.
@@ -118,73 +128,8 @@ void CompressorChannel::process (float* x, int numSamples)
         x[i] *= m;
 }
 
-KuCompressorProcessor::KuCompressorProcessor() = default;
-KuCompressorProcessor::~KuCompressorProcessor() = default;
-
-void KuCompressorProcessor::initialise()
+void KuCompressorProcessor::processChannels (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
-    sampleRate = validRate (getSampleRate());
-    tempo = 120.0f;
-    blockSize = 0;
-    left = std::make_unique<CompressorChannel> (sampleRate);
-    right = std::make_unique<CompressorChannel> (sampleRate);
-}
-
-void KuCompressorProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
-{
-    const float rate = validRate (newSampleRate);
-    if (left != nullptr && right != nullptr)
-    {
-        if (rate != sampleRate)
-        {
-            sampleRate = rate;
-            left->setSampleRate (rate);
-            right->setSampleRate (rate);
-        }
-
-        prepareWorkBuffers (blockSize, maximumExpectedSamplesPerBlock, { &left->detectorBuffer, &right->detectorBuffer });
-    }
-
-    setPlayConfigDetails (2, 2, newSampleRate, maximumExpectedSamplesPerBlock);
-}
-
-void KuCompressorProcessor::reset()
-{
-    if (left != nullptr && right != nullptr)
-    {
-        left->reset();
-        right->reset();
-    }
-}
-
-void KuCompressorProcessor::setParameter (int index, float value)
-{
-    if (index < 0 || index > 4 || left == nullptr || right == nullptr)
-        return;
-
-    for (auto* channel : { left.get(), right.get() })
-    {
-        switch (index)
-        {
-            case 0: channel->setThreshold ((float) std::pow (10.0, (66.0 * (double) value - 60.0) * 0.05)); break;
-            case 1: channel->setRatio (1.0f / (1.0f - std::log (92.0f * exp20 (value) + 1.0f) / 4.6151204f)); break;
-            case 2: channel->setAttackTime (std::exp (5.809143f * value - 1.2039728f) / 1000.0f); break;
-            case 3: channel->setReleaseTime (std::exp (5.2983174f * value + 1.609438f) / 1000.0f); break;
-            case 4: channel->makeupGain.setValue ((float) std::pow (10.0, (0.0 + 16.0 * (double) value) * 0.05)); break;
-            default: break;
-        }
-    }
-}
-
-void KuCompressorProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
-{
-    if (left == nullptr || right == nullptr || numSamples < 0 || buffer.getNumChannels() < 2)
-        return;
-
-    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
-    if (! growWorkBuffersForBlock (blockSize, numSamples, { &left->detectorBuffer, &right->detectorBuffer }))
-        return;
-
     left->process (buffer.getWritePointer (0), numSamples);
     right->process (buffer.getWritePointer (1), numSamples);
 }

@@ -1,18 +1,19 @@
 #pragma once
 
-#include "KuFxProcessorBase.h"
+#include "KuDrivePairEffect.h"
 #include "KuSmoothedValue.h"
-
-#include <memory>
 
 // One channel of the compressor: peak detector, hard-knee gain computer, attack and release
 // smoothing of the gain, make-up gain. The times are kept so a new sample rate keeps them.
 struct CompressorChannel
 {
+    static constexpr int lastControl = 4;
+
     explicit CompressorChannel (float rate);
 
     void setSampleRate (float rate);
     void reset();
+    void setControl (int index, float v) noexcept;
     void resizeDetectorBuffer (int numSamples);
     void process (float* x, int numSamples);
 
@@ -41,17 +42,8 @@ struct CompressorChannel
 };
 
 // Effect type 18 ("Compressor"). The channels compress independently (no stereo link).
-class KuCompressorProcessor : public KuFxProcessorBase
+class KuCompressorProcessor : public KuDrivePairEffect<CompressorChannel, &CompressorChannel::detectorBuffer>
 {
-public:
-    KuCompressorProcessor();
-    ~KuCompressorProcessor() override;
-
-    void initialise() override;
-    void prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock) override;
-    void reset() override;
-    void setParameter (int index, float value) override;
-    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
-
-    std::unique_ptr<CompressorChannel> left, right;
+protected:
+    void processChannels (juce::AudioBuffer<float>& buffer, int numSamples) noexcept override;
 };

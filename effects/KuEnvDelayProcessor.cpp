@@ -1,6 +1,5 @@
 #include "KuEnvDelayProcessor.h"
 
-#include "KuDelayChannelPair.h"
 #include "KuDspMath.h"
 
 EnvDelayChannel::EnvDelayChannel (bool isLeftChannel, float rate)
@@ -94,47 +93,9 @@ void EnvDelayChannel::process (float* samples, int numSamples, float envelope)
     addWet (samples, wet, numSamples);
 }
 
-void KuEnvDelayProcessor::initialise()
-{
-    const double rate = getSampleRate();
-    sampleRate = rate > 0.0 ? (float) rate : 44100.0f;
-    blockSize = 0;
-    leftChannel = std::make_unique<EnvDelayChannel> (true, sampleRate);
-    rightChannel = std::make_unique<EnvDelayChannel> (false, sampleRate);
-}
-
-void KuEnvDelayProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
-{
-    if (leftChannel != nullptr)
-        prepareDelayChannels (*this, *leftChannel, *rightChannel, newSampleRate, newBlockSize);
-
-    setPlayConfigDetails (2, 2, newSampleRate, newBlockSize);
-}
-
-void KuEnvDelayProcessor::reset()
-{
-    if (leftChannel == nullptr)
-        return;
-
-    leftChannel->reset();
-    rightChannel->reset();
-}
-
-void KuEnvDelayProcessor::setParameter (int index, float value)
-{
-    if (index < 0 || index > 6 || leftChannel == nullptr)
-        return;
-
-    leftChannel->setControl (index, value);
-    rightChannel->setControl (index, value);
-}
-
 void KuEnvDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
 {
-    if (leftChannel == nullptr)
-        return;
-
-    if (! beginDelayChannelsBlock (*this, *leftChannel, *rightChannel, numSamples))
+    if (! beginBlock (numSamples))
         return;
 
     // The louder channel's level over this block's samples only: the buffer is often longer than

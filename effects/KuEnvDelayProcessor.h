@@ -1,16 +1,16 @@
 #pragma once
 
+#include "KuDelayLifecycle.h"
 #include "KuDelayTime.h"
 #include "KuFeedbackDelayLine.h"
-#include "KuFxProcessorBase.h"
 #include "KuWetStage.h"
-
-#include <memory>
 
 // One channel of the envelope delay: the set time plus the input level, scaled by the amount
 // and the polarity, is the glide target of the block.
 struct EnvDelayChannel
 {
+    static constexpr int lastControl = 6;
+
     EnvDelayChannel (bool isLeftChannel, float rate);
 
     void allocateDelayBuffer();
@@ -27,7 +27,7 @@ struct EnvDelayChannel
     float envelopeAmount = 0.5f;   // seconds added per unit of RMS level
     float envelopePolarity = 1.0f; // -1: loud passages shorten the delay
     KuSmoothedValue feedback, panGain, wetLevel;
-    KuWetGain wetGain;
+    KuWetGain wetGain { 0.5f };
     KuTimeGlide glide;
     KuFeedbackDelayLine line;
     juce::AudioBuffer<float> workBuffer { 1, 512 };
@@ -36,17 +36,8 @@ struct EnvDelayChannel
 
 // Effect type 2 ("EnvDelay"): a stereo echo whose delay time follows the loudness of the input,
 // so level changes bend the echoes' pitch. No tone filter and no gate.
-class KuEnvDelayProcessor : public KuFxProcessorBase
+class KuEnvDelayProcessor : public KuDelayPairEffect<EnvDelayChannel>
 {
 public:
-    KuEnvDelayProcessor() = default;
-    ~KuEnvDelayProcessor() override = default;
-
-    void prepareToPlay (double newSampleRate, int newBlockSize) override;
-    void reset() override;
-    void setParameter (int index, float value) override;
-    void initialise() override;
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
-
-    std::unique_ptr<EnvDelayChannel> leftChannel, rightChannel;
 };

@@ -1,7 +1,5 @@
 #include "KuFlangerProcessor.h"
 
-#include "KuWorkBufferGuard.h"
-
 namespace
 {
 float depthFromKnob (float v) noexcept { return exp20 (v); }
@@ -62,6 +60,18 @@ void FlangerChannel::reset() noexcept
     reader.interpolationState = 0.0f;
 }
 
+void FlangerChannel::setControl (int index, float v) noexcept
+{
+    switch (index)
+    {
+        case 1: depth.setValue (depthFromKnob (v)); break;
+        case 2: feedback.setValue (feedbackFromKnob (v)); break;
+        case 3: wetGain = wetGainFromKnob (v); break;
+        case 4: mix.setMix (v); break;
+        default: break;
+    }
+}
+
 void FlangerChannel::process (float* x, const float* phases, int numSamples) noexcept
 {
     const float fb = feedback.getNextValue();
@@ -85,89 +95,4 @@ void FlangerChannel::process (float* x, const float* phases, int numSamples) noe
         juce::FloatVectorOperations::multiply (wet, 1.2f, numSamples);
     wetLevel.apply (wet, numSamples, wetGain * mix.wetMix);
     mix.mixInto (x, wet, numSamples);
-}
-
-KuFlangerProcessor::KuFlangerProcessor()
-{
-    setPlayConfigDetails (2, 2, 44100.0, 1024);
-}
-
-KuFlangerProcessor::~KuFlangerProcessor() = default;
-
-void KuFlangerProcessor::initialise()
-{
-    const double current = getSampleRate();
-    sampleRate = current > 0.0 ? (float) current : 44100.0f;
-    blockSize = 0;
-    leftChannel = std::make_unique<FlangerChannel> (sampleRate);
-    rightChannel = std::make_unique<FlangerChannel> (sampleRate);
-    lfo.initialise (sampleRate, 0.05f, 10.0f);
-    stereo = false;
-}
-
-void KuFlangerProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
-{
-    if (leftChannel != nullptr && rightChannel != nullptr)
-    {
-        if (newSampleRate > 0.0 && newSampleRate != (double) sampleRate)
-        {
-            sampleRate = (float) newSampleRate;
-            leftChannel->setSampleRate (sampleRate);
-            rightChannel->setSampleRate (sampleRate);
-            lfo.setSampleRate (sampleRate);
-        }
-
-        prepareWorkBuffers (blockSize, maximumExpectedSamplesPerBlock,
-                            { &leftChannel->workBuffer, &rightChannel->workBuffer, &lfo.phaseBuffer });
-    }
-
-    setPlayConfigDetails (2, 2, newSampleRate, maximumExpectedSamplesPerBlock);
-}
-
-void KuFlangerProcessor::reset()
-{
-    if (leftChannel != nullptr && rightChannel != nullptr)
-    {
-        leftChannel->reset();
-        rightChannel->reset();
-    }
-    lfo.setRateValue (0.3f);
-    stereo = false;
-}
-
-void KuFlangerProcessor::setParameter (int index, float value)
-{
-    if (index < 0 || index > 5 || leftChannel == nullptr || rightChannel == nullptr)
-        return;
-
-    for (auto* channel : { leftChannel.get(), rightChannel.get() })
-    {
-        switch (index)
-        {
-            case 1: channel->depth.setValue (depthFromKnob (value)); break;
-            case 2: channel->feedback.setValue (feedbackFromKnob (value)); break;
-            case 3: channel->wetGain = wetGainFromKnob (value); break;
-            case 4: channel->mix.setMix (value); break;
-            default: break;
-        }
-    }
-
-    if (index == 0)
-        lfo.setRateValue (value);
-    else if (index == 5)
-        stereo = value > 0.0f;
-}
-
-void KuFlangerProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
-{
-    const int n = juce::jlimit (0, buffer.getNumSamples(), numSamples);
-    if (leftChannel == nullptr || rightChannel == nullptr || buffer.getNumChannels() < 2)
-        return;
-    if (! growWorkBuffersForBlock (blockSize, n, { &leftChannel->workBuffer, &rightChannel->workBuffer, &lfo.phaseBuffer }))
-        return;
-
-    const bool stereoBlock = stereo;
-    lfo.run (n, stereoBlock);
-    leftChannel->process (buffer.getWritePointer (0), lfo.leftPhases(), n);
-    rightChannel->process (buffer.getWritePointer (1), lfo.rightPhases (stereoBlock), n);
 }

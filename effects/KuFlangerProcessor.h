@@ -1,23 +1,25 @@
 #pragma once
 
+#include "KuChannelPairEffect.h"
 #include "KuDelayRing.h"
 #include "KuEqualPowerMix.h"
-#include "KuFxProcessorBase.h"
-#include "KuLfoClock.h"
 #include "KuOnePole.h"
 #include "KuSmoothedValue.h"
 #include "KuWetLevelRamp.h"
-
-#include <memory>
 
 // One channel of the flanger: a 7 ms sweep whose position the depth moves (2-9 ms at full
 // depth, 10-17 ms at none), with high-passed feedback.
 struct FlangerChannel
 {
+    static constexpr float lfoMinRate = 0.05f;
+    static constexpr float lfoMaxRate = 10.0f;
+    static constexpr bool stereoAtStart = false;
+
     explicit FlangerChannel (float rate);
 
     void setSampleRate (float rate);
     void reset() noexcept;
+    void setControl (int index, float v) noexcept;
     void process (float* x, const float* phases, int numSamples) noexcept;
 
     float sampleRate = 44100.0f;
@@ -39,19 +41,8 @@ struct FlangerChannel
 };
 
 // Effect type 6, "Flanger".
-class KuFlangerProcessor : public KuFxProcessorBase
+class KuFlangerProcessor : public KuChannelPairEffect<FlangerChannel>
 {
 public:
-    KuFlangerProcessor();
-    ~KuFlangerProcessor() override;
-
-    void initialise() override;
-    void prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock) override;
-    void reset() override;
-    void setParameter (int index, float value) override;
-    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
-
-    std::unique_ptr<FlangerChannel> leftChannel, rightChannel;
-    KuLfoClock lfo;
-    bool stereo = false;
+    KuFlangerProcessor() { setPlayConfigDetails (2, 2, 44100.0, 1024); }
 };

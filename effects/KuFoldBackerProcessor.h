@@ -1,10 +1,8 @@
 #pragma once
 
-#include "KuFxProcessorBase.h"
+#include "KuDrivePairEffect.h"
 #include "KuOnePole.h"
 #include "KuSmoothedValue.h"
-
-#include <memory>
 
 // Triangle fold of period 4t that keeps w within -t..t; samples inside -t..t pass unchanged.
 // t must be above 0.
@@ -18,10 +16,13 @@ inline float foldBack (float w, float t) noexcept
 // One channel of the clipper and wave folder: bias, clip or fold, tone, output gain, dry/wet.
 struct FoldBackerChannel
 {
+    static constexpr int lastControl = 6;
+
     explicit FoldBackerChannel (float rate);
 
     void setSampleRate (float rate);
     void reset();
+    void setControl (int index, float v) noexcept;
     void resizeWorkBuffer (int numSamples);
     void process (float* x, int numSamples);
 
@@ -40,17 +41,8 @@ struct FoldBackerChannel
 };
 
 // Effect type 15 ("Clipper").
-class KuFoldBackerProcessor : public KuFxProcessorBase
+class KuFoldBackerProcessor : public KuDrivePairEffect<FoldBackerChannel>
 {
-public:
-    KuFoldBackerProcessor();
-    ~KuFoldBackerProcessor() override;
-
-    void initialise() override;
-    void prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock) override;
-    void reset() override;
-    void setParameter (int index, float value) override;
-    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
-
-    std::unique_ptr<FoldBackerChannel> left, right;
+protected:
+    void processChannels (juce::AudioBuffer<float>& buffer, int numSamples) noexcept override;
 };

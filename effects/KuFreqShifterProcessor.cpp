@@ -1,7 +1,8 @@
 #include "KuFreqShifterProcessor.h"
 
 #include "KuDspMath.h"
-#include "KuWetDryMix.h"
+#include "KuEqualPowerMix.h"
+#include "KuWetLevelRamp.h"
 #include "KuWorkBufferGuard.h"
 
 #include <cmath>
@@ -150,19 +151,13 @@ void FreqShifterChannel::process (float* samples, const float* phases, int numSa
         }
     }
 
-    const float level = wetGain * wetMix;
-    applyWetLevelRamp (wet, numSamples, previousWetLevel, level);
-    previousWetLevel = level;
-
-    const float dry = dryMix.getNextValue();
-    juce::FloatVectorOperations::multiply (samples, dry, numSamples);
-    juce::FloatVectorOperations::add (samples, wet, numSamples);
+    applyWetLevelRamp (wet, numSamples, previousWetLevel, wetGain * wetMix);
+    mixDryWet (samples, wet, numSamples, dryMix.getNextValue());
 }
 
 KuFreqShifterProcessor::KuFreqShifterProcessor()
 {
     lfo.setRange (lfoMinRate, lfoMaxRate);
-    lfo.sampleRate = 44100.0f;
     lfo.setRateValue (defaultLfoRateValue);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KuFxProcessorBase.h"
-#include "KuLfoPhaseClock.h"
+#include "KuLfoClock.h"
 #include "KuSmoothedValue.h"
 
 #include <array>
@@ -71,7 +71,7 @@ public:
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
 
     std::unique_ptr<FreqShifterChannel> leftChannel, rightChannel;
-    KuLfoPhaseClock lfo;
+    KuLfoClock lfo;
     float phaseOffset = 0.0f;
     juce::AudioBuffer<float> phaseBuffer;
     bool offsetActive = false;

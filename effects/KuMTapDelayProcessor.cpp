@@ -1,7 +1,6 @@
 #include "KuMTapDelayProcessor.h"
 
 #include "KuDspMath.h"
-#include "KuWorkBufferGuard.h"
 
 #include <cmath>
 
@@ -121,37 +120,6 @@ void MultiTapDelayEngine::reset()
     toneFilterRight.clear();
 }
 
-void KuMTapDelayProcessor::initialise()
-{
-    const double rate = getSampleRate();
-    sampleRate = rate > 0.0 ? (float) rate : 44100.0f;
-    blockSize = 0;
-    engine = std::make_unique<MultiTapDelayEngine> (sampleRate);
-}
-
-void KuMTapDelayProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
-{
-    if (engine != nullptr)
-    {
-        const float rate = newSampleRate > 0.0 ? (float) newSampleRate : 44100.0f;
-        if (rate != sampleRate)
-        {
-            sampleRate = rate;
-            engine->setSampleRate (rate);
-        }
-
-        prepareWorkBuffers (blockSize, newBlockSize, { &engine->workBuffer, &engine->timeBuffer });
-    }
-
-    setPlayConfigDetails (2, 2, newSampleRate, newBlockSize);
-}
-
-void KuMTapDelayProcessor::reset()
-{
-    if (engine != nullptr)
-        engine->reset();
-}
-
 void KuMTapDelayProcessor::setParameter (int index, float v)
 {
     if (engine == nullptr)
@@ -179,17 +147,12 @@ void KuMTapDelayProcessor::setParameter (int index, float v)
 
 void KuMTapDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
 {
-    if (engine == nullptr)
+    if (! beginBlock (numSamples))
         return;
 
     auto& e = *engine;
-    if (followHostTempo (*this))
-        e.time.setTempo (tempo);
-
     auto* inLeft = buffer.getWritePointer (0);
     auto* inRight = buffer.getWritePointer (1);
-    if (! growWorkBuffersForBlock (blockSize, numSamples, { &e.workBuffer, &e.timeBuffer }))
-        return;
 
     const float fb = e.feedback.getNextValue();
     const float setTime = e.time.delayTime.getNextValue();

@@ -1,17 +1,15 @@
 #include "KuOverDriveProcessor.h"
 
-#include "KuDryWetMix.h"
+#include "KuEqualPowerMix.h"
+#include "KuWetLevelRamp.h"
 #include "KuDspMath.h"
 #include "KuToneFilter.h"
-#include "KuWorkBufferGuard.h"
 
 namespace
 {
 constexpr double rampSeconds = 0.0004;
 // Blocks whose every sample stays within this skip the signal path.
 constexpr float silenceLevel = 1.0e-7f;
-
-float validRate (double rate) { return rate > 0.0 ? (float) rate : 44100.0f; }
 } // namespace
 
 OverDriveChannel::OverDriveChannel (float rate)
@@ -48,6 +46,22 @@ void OverDriveChannel::reset()
     dryMix.setValue (fastSqrt (0.0f));
     drive.setValue (1.0f);
     cutoff.setValue (18000.0f);
+}
+
+void OverDriveChannel::setControl (int index, float v) noexcept
+{
+    switch (index)
+    {
+        case 0: rectify.setValue (exp20 (v)); break;
+        case 1: drive.setValue (1.0f + 39.0f * exp20 (v)); break;
+        case 2: cutoff.setValue (toneCutoffForKnob (v)); break;
+        case 3:
+            dryMix.setValue (dryShareOfMix (v));
+            wetMix = wetShareOfMix (v);
+            break;
+        case 4: outputLevel.setValue (v); break;
+        default: break;
+    }
 }
 
 void OverDriveChannel::resizeWorkBuffer (int numSamples) { resizeAndClear (workBuffer, numSamples); }
@@ -91,79 +105,11 @@ void OverDriveChannel::process (float* x, int numSamples, bool sounding)
 
     applyWetLevelRamp (w, numSamples, previousWetLevel, wetMix);
     const float d = dryMix.getNextValue();
-    mixDryWet (x, w, numSamples, d, outputLevel.getNextValue());
+    mixDryWet (x, w, numSamples, d, outputLevel.getNextValue(), kMixFloorSubnormal);
 }
 
-KuOverDriveProcessor::KuOverDriveProcessor() = default;
-KuOverDriveProcessor::~KuOverDriveProcessor() = default;
-
-void KuOverDriveProcessor::initialise()
+void KuOverDriveProcessor::processChannels (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
-    sampleRate = validRate (getSampleRate());
-    tempo = 120.0f;
-    blockSize = 0;
-    left = std::make_unique<OverDriveChannel> (sampleRate);
-    right = std::make_unique<OverDriveChannel> (sampleRate);
-}
-
-void KuOverDriveProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
-{
-    const float rate = validRate (newSampleRate);
-    if (left != nullptr && right != nullptr)
-    {
-        if (rate != sampleRate)
-        {
-            sampleRate = rate;
-            left->setSampleRate (rate);
-            right->setSampleRate (rate);
-        }
-
-        prepareWorkBuffers (blockSize, maximumExpectedSamplesPerBlock, { &left->workBuffer, &right->workBuffer });
-    }
-
-    setPlayConfigDetails (2, 2, newSampleRate, maximumExpectedSamplesPerBlock);
-}
-
-void KuOverDriveProcessor::reset()
-{
-    if (left != nullptr && right != nullptr)
-    {
-        left->reset();
-        right->reset();
-    }
-}
-
-void KuOverDriveProcessor::setParameter (int index, float value)
-{
-    if (index < 0 || index > 4 || left == nullptr || right == nullptr)
-        return;
-
-    for (auto* channel : { left.get(), right.get() })
-    {
-        switch (index)
-        {
-            case 0: channel->rectify.setValue (exp20 (value)); break;
-            case 1: channel->drive.setValue (1.0f + 39.0f * exp20 (value)); break;
-            case 2: channel->cutoff.setValue (toneCutoffForKnob (value)); break;
-            case 3:
-                channel->dryMix.setValue (fastSqrt (1.0f - value));
-                channel->wetMix = fastSqrt (value);
-                break;
-            case 4: channel->outputLevel.setValue (value); break;
-            default: break;
-        }
-    }
-}
-
-void KuOverDriveProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
-{
-    if (left == nullptr || right == nullptr || numSamples < 0 || buffer.getNumChannels() < 2)
-        return;
-
-    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
-    if (! growWorkBuffersForBlock (blockSize, numSamples, { &left->workBuffer, &right->workBuffer }))
-        return;
-
     const bool sounding = numSamples > 0 && buffer.getMagnitude (0, numSamples) > silenceLevel;
     left->process (buffer.getWritePointer (0), numSamples, sounding);
     right->process (buffer.getWritePointer (1), numSamples, sounding);

@@ -1,7 +1,5 @@
 #include "KuPhaserProcessor.h"
 
-#include "KuWorkBufferGuard.h"
-
 namespace
 {
 float depthFromKnob (float v) noexcept { return exp20 (v); }
@@ -97,6 +95,18 @@ void PhaserChannel::reset() noexcept
     depth.setValue (depthFromKnob (0.5f));
 }
 
+void PhaserChannel::setControl (int index, float v) noexcept
+{
+    switch (index)
+    {
+        case 1: depth.setValue (depthFromKnob (v)); break;
+        case 2: feedback.setValue (feedbackFromKnob (v)); break;
+        case 3: wetGain = wetGainFromKnob (v); break;
+        case 4: mix.setMix (v); break;
+        default: break;
+    }
+}
+
 void PhaserChannel::process (float* x, const float* phases, int numSamples) noexcept
 {
     currentFeedback = feedback.getNextValue();
@@ -135,85 +145,4 @@ void PhaserChannel::process (float* x, const float* phases, int numSamples) noex
         juce::FloatVectorOperations::multiply (wet, 1.1f, numSamples);
     wetLevel.apply (wet, numSamples, wetGain * mix.wetMix);
     mix.mixInto (x, wet, numSamples);
-}
-
-KuPhaserProcessor::KuPhaserProcessor() = default;
-KuPhaserProcessor::~KuPhaserProcessor() = default;
-
-void KuPhaserProcessor::initialise()
-{
-    const double current = getSampleRate();
-    sampleRate = current > 0.0 ? (float) current : 44100.0f;
-    blockSize = 0;
-    leftChannel = std::make_unique<PhaserChannel> (sampleRate);
-    rightChannel = std::make_unique<PhaserChannel> (sampleRate);
-    lfo.initialise (sampleRate, 0.05f, 20.0f);
-    stereo = false;
-}
-
-void KuPhaserProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
-{
-    if (leftChannel != nullptr && rightChannel != nullptr)
-    {
-        if (newSampleRate > 0.0 && newSampleRate != (double) sampleRate)
-        {
-            sampleRate = (float) newSampleRate;
-            leftChannel->setSampleRate (sampleRate);
-            rightChannel->setSampleRate (sampleRate);
-            lfo.setSampleRate (sampleRate);
-        }
-
-        prepareWorkBuffers (blockSize, maximumExpectedSamplesPerBlock,
-                            { &leftChannel->workBuffer, &rightChannel->workBuffer, &lfo.phaseBuffer });
-    }
-
-    setPlayConfigDetails (2, 2, newSampleRate, maximumExpectedSamplesPerBlock);
-}
-
-void KuPhaserProcessor::reset()
-{
-    if (leftChannel != nullptr && rightChannel != nullptr)
-    {
-        leftChannel->reset();
-        rightChannel->reset();
-    }
-    lfo.setRateValue (0.3f);
-    stereo = false;
-}
-
-void KuPhaserProcessor::setParameter (int index, float value)
-{
-    if (index < 0 || index > 5 || leftChannel == nullptr || rightChannel == nullptr)
-        return;
-
-    for (auto* channel : { leftChannel.get(), rightChannel.get() })
-    {
-        switch (index)
-        {
-            case 1: channel->depth.setValue (depthFromKnob (value)); break;
-            case 2: channel->feedback.setValue (feedbackFromKnob (value)); break;
-            case 3: channel->wetGain = wetGainFromKnob (value); break;
-            case 4: channel->mix.setMix (value); break;
-            default: break;
-        }
-    }
-
-    if (index == 0)
-        lfo.setRateValue (value);
-    else if (index == 5)
-        stereo = value > 0.0f;
-}
-
-void KuPhaserProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
-{
-    const int n = juce::jlimit (0, buffer.getNumSamples(), numSamples);
-    if (leftChannel == nullptr || rightChannel == nullptr || buffer.getNumChannels() < 2)
-        return;
-    if (! growWorkBuffersForBlock (blockSize, n, { &leftChannel->workBuffer, &rightChannel->workBuffer, &lfo.phaseBuffer }))
-        return;
-
-    const bool stereoBlock = stereo;
-    lfo.run (n, stereoBlock);
-    leftChannel->process (buffer.getWritePointer (0), lfo.leftPhases(), n);
-    rightChannel->process (buffer.getWritePointer (1), lfo.rightPhases (stereoBlock), n);
 }

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "KuChannelPairEffect.h"
 #include "KuEqualPowerMix.h"
-#include "KuFxProcessorBase.h"
-#include "KuLfoClock.h"
 #include "KuOnePole.h"
 #include "KuSmoothedValue.h"
 #include "KuWetLevelRamp.h"
-
-#include <memory>
 
 // First-order allpass (a + z^-1) / (1 + a z^-1) with a swept corner frequency.
 struct PhaserAllpassStage
@@ -30,10 +27,15 @@ struct PhaserAllpassStage
 // One channel of the phaser: three swept allpass stages with saturated, high-passed feedback.
 struct PhaserChannel
 {
+    static constexpr float lfoMinRate = 0.05f;
+    static constexpr float lfoMaxRate = 20.0f;
+    static constexpr bool stereoAtStart = false;
+
     explicit PhaserChannel (float rate);
 
     void setSampleRate (float rate);
     void reset() noexcept;
+    void setControl (int index, float v) noexcept;
     void process (float* x, const float* phases, int numSamples) noexcept;
 
     static constexpr int numStages = 3;
@@ -56,19 +58,6 @@ struct PhaserChannel
 };
 
 // Effect type 7, "Phaser".
-class KuPhaserProcessor : public KuFxProcessorBase
+class KuPhaserProcessor : public KuChannelPairEffect<PhaserChannel>
 {
-public:
-    KuPhaserProcessor();
-    ~KuPhaserProcessor() override;
-
-    void initialise() override;
-    void prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock) override;
-    void reset() override;
-    void setParameter (int index, float value) override;
-    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
-
-    std::unique_ptr<PhaserChannel> leftChannel, rightChannel;
-    KuLfoClock lfo;
-    bool stereo = false;
 };

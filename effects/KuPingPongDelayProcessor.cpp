@@ -1,7 +1,6 @@
 #include "KuPingPongDelayProcessor.h"
 
 #include "KuDspMath.h"
-#include "KuWorkBufferGuard.h"
 
 PingPongDelayEngine::PingPongDelayEngine (float rate)
     : sampleRate (rate > 0.0f ? rate : 44100.0f)
@@ -76,37 +75,6 @@ void PingPongDelayEngine::reset()
     bandPassOn = false;
 }
 
-void KuPingPongDelayProcessor::initialise()
-{
-    const double rate = getSampleRate();
-    sampleRate = rate > 0.0 ? (float) rate : 44100.0f;
-    blockSize = 0;
-    engine = std::make_unique<PingPongDelayEngine> (sampleRate);
-}
-
-void KuPingPongDelayProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
-{
-    if (engine != nullptr)
-    {
-        const float rate = newSampleRate > 0.0 ? (float) newSampleRate : 44100.0f;
-        if (rate != sampleRate)
-        {
-            sampleRate = rate;
-            engine->setSampleRate (rate);
-        }
-
-        prepareWorkBuffers (blockSize, newBlockSize, { &engine->workBuffer, &engine->timeBuffer });
-    }
-
-    setPlayConfigDetails (2, 2, newSampleRate, newBlockSize);
-}
-
-void KuPingPongDelayProcessor::reset()
-{
-    if (engine != nullptr)
-        engine->reset();
-}
-
 void KuPingPongDelayProcessor::setParameter (int index, float v)
 {
     if (engine == nullptr)
@@ -131,17 +99,12 @@ void KuPingPongDelayProcessor::setParameter (int index, float v)
 
 void KuPingPongDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
 {
-    if (engine == nullptr)
+    if (! beginBlock (numSamples))
         return;
 
     auto& e = *engine;
-    if (followHostTempo (*this))
-        e.time.setTempo (tempo);
-
     auto* inLeft = buffer.getWritePointer (0);
     auto* inRight = buffer.getWritePointer (1);
-    if (! growWorkBuffersForBlock (blockSize, numSamples, { &e.workBuffer, &e.timeBuffer }))
-        return;
 
     const float fb = e.feedback.getNextValue();
     const float setTime = e.time.delayTime.getNextValue();

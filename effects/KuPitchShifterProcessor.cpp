@@ -1,7 +1,8 @@
 #include "KuPitchShifterProcessor.h"
 
 #include "KuDspMath.h"
-#include "KuWetDryMix.h"
+#include "KuEqualPowerMix.h"
+#include "KuWetLevelRamp.h"
 #include "KuWorkBufferGuard.h"
 
 #include <cmath>
@@ -225,7 +226,6 @@ void KuPitchShifterProcessor::process (juce::AudioBuffer<float>& buffer, juce::M
     readTaps (1, tapPhases.getReadPointer (rightPair), tapPhases.getReadPointer (rightPair + 1),
               buffer.getReadPointer (1), numSamples);
 
-    const float level = wetGain * wetMix;
     for (int ch = 0; ch < 2; ++ch)
     {
         const int pair = ch == 0 ? 0 : rightPair;
@@ -234,15 +234,10 @@ void KuPitchShifterProcessor::process (juce::AudioBuffer<float>& buffer, juce::M
         juce::FloatVectorOperations::multiply (wet, tapOutputs.getReadPointer (2 * ch), tapWindows.getReadPointer (pair), numSamples);
         juce::FloatVectorOperations::multiply (tap2, tapWindows.getReadPointer (pair + 1), numSamples);
         juce::FloatVectorOperations::add (wet, tap2, numSamples);
-        applyWetLevelRamp (wet, numSamples, previousWetLevel, level);
     }
-    previousWetLevel = level;
+    applyWetLevelRamp (wetBuffer, numSamples, previousWetLevel, wetGain * wetMix);
 
     const float dry = dryMix.getNextValue();
     for (int ch = 0; ch < 2; ++ch)
-    {
-        float* samples = buffer.getWritePointer (ch);
-        juce::FloatVectorOperations::multiply (samples, dry, numSamples);
-        juce::FloatVectorOperations::add (samples, wetBuffer.getReadPointer (ch), numSamples);
-    }
+        mixDryWet (buffer.getWritePointer (ch), wetBuffer.getReadPointer (ch), numSamples, dry);
 }

@@ -1,6 +1,6 @@
 #include "KuReverseDelayProcessor.h"
 
-#include "KuDelayChannelPair.h"
+#include "KuDelayLifecycle.h"
 #include "KuDspMath.h"
 
 #include <cmath>
@@ -185,7 +185,7 @@ void KuReverseDelayProcessor::initialise()
 
 void KuReverseDelayProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
 {
-    prepareDelayChannels (*this, leftChannel, rightChannel, newSampleRate, newBlockSize);
+    prepareDelayParts (*this, newSampleRate, newBlockSize, leftChannel, rightChannel);
     setPlayConfigDetails (2, 2, newSampleRate, newBlockSize);
 }
 
@@ -232,7 +232,7 @@ void KuReverseDelayProcessor::setParameter (int index, float v)
 
 void KuReverseDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
 {
-    if (! beginDelayChannelsBlock (*this, leftChannel, rightChannel, numSamples))
+    if (! beginDelayBlock (*this, numSamples, leftChannel, rightChannel))
         return;
 
     leftChannel.process (buffer.getWritePointer (0), numSamples);

@@ -1,6 +1,5 @@
 #include "KuSimpleDelayProcessor.h"
 
-#include "KuDelayChannelPair.h"
 #include "KuDspMath.h"
 
 SimpleDelayChannel::SimpleDelayChannel (bool isLeftChannel, float rate)
@@ -99,47 +98,9 @@ void SimpleDelayChannel::process (float* samples, int numSamples)
     output.process (workBuffer, samples, numSamples);
 }
 
-void KuSimpleDelayProcessor::initialise()
-{
-    const double rate = getSampleRate();
-    sampleRate = rate > 0.0 ? (float) rate : 44100.0f;
-    blockSize = 0;
-    leftChannel = std::make_unique<SimpleDelayChannel> (true, sampleRate);
-    rightChannel = std::make_unique<SimpleDelayChannel> (false, sampleRate);
-}
-
-void KuSimpleDelayProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
-{
-    if (leftChannel != nullptr)
-        prepareDelayChannels (*this, *leftChannel, *rightChannel, newSampleRate, newBlockSize);
-
-    setPlayConfigDetails (2, 2, newSampleRate, newBlockSize);
-}
-
-void KuSimpleDelayProcessor::reset()
-{
-    if (leftChannel == nullptr)
-        return;
-
-    leftChannel->reset();
-    rightChannel->reset();
-}
-
-void KuSimpleDelayProcessor::setParameter (int index, float value)
-{
-    if (index < 0 || index > 5 || leftChannel == nullptr)
-        return;
-
-    leftChannel->setControl (index, value);
-    rightChannel->setControl (index, value);
-}
-
 void KuSimpleDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
 {
-    if (leftChannel == nullptr)
-        return;
-
-    if (! beginDelayChannelsBlock (*this, *leftChannel, *rightChannel, numSamples))
+    if (! beginBlock (numSamples))
         return;
 
     leftChannel->process (buffer.getWritePointer (0), numSamples);

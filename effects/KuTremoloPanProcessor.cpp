@@ -1,7 +1,5 @@
 #include "KuTremoloPanProcessor.h"
 
-#include "KuWorkBufferGuard.h"
-
 namespace
 {
 // 0.65^(1 - v): even the lowest setting pulls the gain down to 0.35.
@@ -43,6 +41,18 @@ void TremoloPanChannel::reset() noexcept
     depth.setValue (1.0f);
 }
 
+void TremoloPanChannel::setControl (int index, float v) noexcept
+{
+    switch (index)
+    {
+        case 1: depth.setValue (depthFromKnob (v)); break;
+        case 2: shape = shapeFromKnob (v); break;
+        case 3: wetGain = wetGainFromKnob (v); break;
+        case 4: mix.setMix (v); break;
+        default: break;
+    }
+}
+
 void TremoloPanChannel::process (float* x, const float* phases, int numSamples) noexcept
 {
     const float d = depth.getNextValue();
@@ -61,87 +71,4 @@ void TremoloPanChannel::process (float* x, const float* phases, int numSamples) 
         juce::FloatVectorOperations::multiply (wet, 1.3f, numSamples);
     wetLevel.apply (wet, numSamples, wetGain * mix.wetMix);
     mix.mixInto (x, wet, numSamples);
-}
-
-KuTremoloPanProcessor::KuTremoloPanProcessor() = default;
-KuTremoloPanProcessor::~KuTremoloPanProcessor() = default;
-
-void KuTremoloPanProcessor::initialise()
-{
-    const double current = getSampleRate();
-    sampleRate = current > 0.0 ? (float) current : 44100.0f;
-    tempo = 120.0f;
-    blockSize = 0;
-    leftChannel = std::make_unique<TremoloPanChannel> (sampleRate);
-    rightChannel = std::make_unique<TremoloPanChannel> (sampleRate);
-    lfo.lfoRateValue = 0.3f;
-    lfo.initialise (sampleRate, 0.1f, 12.0f);
-    stereo = false;
-}
-
-void KuTremoloPanProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
-{
-    if (leftChannel != nullptr && rightChannel != nullptr)
-    {
-        if (newSampleRate > 0.0 && newSampleRate != (double) sampleRate)
-        {
-            sampleRate = (float) newSampleRate;
-            leftChannel->setSampleRate (sampleRate);
-            rightChannel->setSampleRate (sampleRate);
-            lfo.setSampleRate (sampleRate);
-        }
-
-        prepareWorkBuffers (blockSize, maximumExpectedSamplesPerBlock,
-                            { &leftChannel->workBuffer, &rightChannel->workBuffer, &lfo.phaseBuffer });
-    }
-
-    setPlayConfigDetails (2, 2, newSampleRate, maximumExpectedSamplesPerBlock);
-}
-
-void KuTremoloPanProcessor::reset()
-{
-    if (leftChannel != nullptr && rightChannel != nullptr)
-    {
-        leftChannel->reset();
-        rightChannel->reset();
-    }
-    lfo.setRateValue (0.3f);
-    stereo = false;
-}
-
-void KuTremoloPanProcessor::setParameter (int index, float value)
-{
-    if (index < 0 || index > 5 || leftChannel == nullptr || rightChannel == nullptr)
-        return;
-
-    for (auto* channel : { leftChannel.get(), rightChannel.get() })
-    {
-        switch (index)
-        {
-            case 1: channel->depth.setValue (depthFromKnob (value)); break;
-            case 2: channel->shape = shapeFromKnob (value); break;
-            case 3: channel->wetGain = wetGainFromKnob (value); break;
-            case 4: channel->mix.setMix (value); break;
-            default: break;
-        }
-    }
-
-    if (index == 0)
-        lfo.setRateValue (value);
-    else if (index == 5)
-        stereo = value > 0.0f;
-}
-
-void KuTremoloPanProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
-{
-    const int n = juce::jlimit (0, buffer.getNumSamples(), numSamples);
-    if (leftChannel == nullptr || rightChannel == nullptr || buffer.getNumChannels() < 2)
-        return;
-    if (! growWorkBuffersForBlock (blockSize, n, { &leftChannel->workBuffer, &rightChannel->workBuffer, &lfo.phaseBuffer }))
-        return;
-
-    const bool stereoBlock = stereo;
-    lfo.run (n, stereoBlock);
-    leftChannel->process (buffer.getWritePointer (0), lfo.leftPhases(), n);
-    rightChannel->process (buffer.getWritePointer (1), lfo.rightPhases (stereoBlock), n);
 }

@@ -1,8 +1,8 @@
 #include "KuVowelProcessor.h"
 
 #include "KuDspMath.h"
-#include "KuWetDryMix.h"
-#include "KuWorkBufferGuard.h"
+#include "KuEqualPowerMix.h"
+#include "KuWetLevelRamp.h"
 
 #include <cmath>
 
@@ -11,9 +11,6 @@ namespace
 constexpr double controlRampSeconds = 0.0004;
 constexpr double frequencyRampSeconds = 0.00065;
 constexpr double gainRampSeconds = 0.0006;
-constexpr float lfoMinRate = 0.05f;
-constexpr float lfoMaxRate = 8.0f;
-constexpr float defaultLfoRateValue = 0.3f;
 
 struct VowelRow
 {
@@ -150,6 +147,21 @@ void FormantFilterChannel::setSampleRate (float rate) noexcept
     }
 }
 
+void FormantFilterChannel::setControl (int index, float v) noexcept
+{
+    switch (index)
+    {
+        case 1: depth.setValue (exp20 (v)); break;
+        case 2: vowel = juce::jlimit (0, 4, (int) (4.0f * v)); break;
+        case 3: wetGain = wetGainFromKnob (v); break;
+        case 4:
+            dryMix.setValue (dryShareOfMix (v));
+            wetMix = wetShareOfMix (v);
+            break;
+        default: break;
+    }
+}
+
 int FormantFilterChannel::vowelRow (float d, float lfo, int knobVowel) noexcept
 {
     const int row = roundHalfToEven (16.0f * d * lfo) + knobVowel;
@@ -209,120 +221,6 @@ void FormantFilterChannel::process (float* samples, const float* phases, int num
     juce::FloatVectorOperations::addWithMultiply (wet, workBuffer.getReadPointer (2), formantGain[2].getNextValue(), numSamples);
     juce::FloatVectorOperations::multiply (wet, 3.0f, numSamples);
 
-    const float level = wetGain * wetMix;
-    applyWetLevelRamp (wet, numSamples, previousWetLevel, level);
-    previousWetLevel = level;
-
-    const float dry = dryMix.getNextValue();
-    juce::FloatVectorOperations::multiply (samples, dry, numSamples);
-    juce::FloatVectorOperations::add (samples, wet, numSamples);
-}
-
-KuVowelProcessor::KuVowelProcessor()
-{
-    lfo.setRange (lfoMinRate, lfoMaxRate);
-    lfo.sampleRate = 44100.0f;
-    lfo.setRateValue (defaultLfoRateValue);
-}
-
-KuVowelProcessor::~KuVowelProcessor() = default;
-
-void KuVowelProcessor::initialise()
-{
-    const double hostRate = getSampleRate();
-    sampleRate = hostRate > 0.0 ? (float) hostRate : 44100.0f;
-    tempo = 120.0f;
-    blockSize = 0;
-
-    leftChannel = std::make_unique<FormantFilterChannel> (sampleRate);
-    rightChannel = std::make_unique<FormantFilterChannel> (sampleRate);
-
-    lfo.setRange (lfoMinRate, lfoMaxRate);
-    lfo.setSampleRate (sampleRate);
-
-    phaseBuffer.setSize (2, 4096);
-    phaseBuffer.clear();
-    stereo = false;
-}
-
-void KuVowelProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
-{
-    if (leftChannel != nullptr)
-    {
-        if (newSampleRate > 0.0 && newSampleRate != (double) sampleRate)
-        {
-            sampleRate = (float) newSampleRate;
-            leftChannel->setSampleRate (sampleRate);
-            rightChannel->setSampleRate (sampleRate);
-            lfo.setSampleRate (sampleRate);
-        }
-
-        prepareWorkBuffers (blockSize, maximumExpectedSamplesPerBlock,
-                            { &leftChannel->workBuffer, &rightChannel->workBuffer, &phaseBuffer });
-    }
-
-    setPlayConfigDetails (2, 2, newSampleRate, maximumExpectedSamplesPerBlock);
-}
-
-void KuVowelProcessor::reset()
-{
-    if (leftChannel != nullptr)
-    {
-        leftChannel->reset();
-        rightChannel->reset();
-    }
-    lfo.setRateValue (defaultLfoRateValue);
-    stereo = false;
-}
-
-void KuVowelProcessor::setParameter (int index, float value)
-{
-    if (index < 0 || index > 5 || leftChannel == nullptr || rightChannel == nullptr)
-        return;
-
-    switch (index)
-    {
-        case 0:
-            lfo.setRateValue (value);
-            break;
-        case 1:
-            leftChannel->depth.setValue (exp20 (value));
-            rightChannel->depth.setValue (exp20 (value));
-            break;
-        case 2:
-            leftChannel->vowel = rightChannel->vowel = juce::jlimit (0, 4, (int) (4.0f * value));
-            break;
-        case 3:
-            leftChannel->wetGain = rightChannel->wetGain = wetGainFromKnob (value);
-            break;
-        case 4:
-            for (auto* channel : { leftChannel.get(), rightChannel.get() })
-            {
-                channel->dryMix.setValue (dryShareOfMix (value));
-                channel->wetMix = wetShareOfMix (value);
-            }
-            break;
-        case 5:
-            stereo = value > 0.0f;
-            break;
-        default:
-            break;
-    }
-}
-
-void KuVowelProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
-{
-    if (leftChannel == nullptr || buffer.getNumChannels() < 2)
-        return;
-    numSamples = juce::jmax (0, numSamples);
-
-    if (! growWorkBuffersForBlock (blockSize, numSamples, { &leftChannel->workBuffer, &rightChannel->workBuffer, &phaseBuffer }))
-        return;
-
-    const bool stereoBlock = stereo;
-    lfo.fillPhases (phaseBuffer.getWritePointer (0), stereoBlock ? phaseBuffer.getWritePointer (1) : nullptr,
-                    0.5f, numSamples);
-
-    leftChannel->process (buffer.getWritePointer (0), phaseBuffer.getReadPointer (0), numSamples);
-    rightChannel->process (buffer.getWritePointer (1), phaseBuffer.getReadPointer (stereoBlock ? 1 : 0), numSamples);
+    applyWetLevelRamp (wet, numSamples, previousWetLevel, wetGain * wetMix);
+    mixDryWet (samples, wet, numSamples, dryMix.getNextValue());
 }

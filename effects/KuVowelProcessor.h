@@ -1,12 +1,10 @@
 #pragma once
 
-#include "KuFxProcessorBase.h"
-#include "KuLfoPhaseClock.h"
+#include "KuChannelPairEffect.h"
 #include "KuSmoothedValue.h"
 #include "LfoWavetable.h"
 
 #include <array>
-#include <memory>
 
 // Band-pass with unit gain at its centre frequency (transposed direct form II).
 struct FormantBandPass
@@ -28,11 +26,15 @@ struct FormantFilterChannel
 {
     static constexpr int numFormants = 3;
     static constexpr int numVowels = 5;
+    static constexpr float lfoMinRate = 0.05f;
+    static constexpr float lfoMaxRate = 8.0f;
+    static constexpr bool stereoAtStart = false;
 
     explicit FormantFilterChannel (float rate);
 
     void reset() noexcept;
     void setSampleRate (float rate) noexcept;
+    void setControl (int index, float v) noexcept;
     void process (float* samples, const float* phases, int numSamples) noexcept;
 
     // Vowel row for depth d and smoothed LFO value: the LFO lift rounded half to even, plus
@@ -60,20 +62,6 @@ private:
 
 // Formant (vowel) filter, effect type 12. A slow LFO, sampled once per block, can push the
 // vowel through the five rows; with stereo on the right channel's LFO runs half a period behind.
-class KuVowelProcessor : public KuFxProcessorBase
+class KuVowelProcessor : public KuChannelPairEffect<FormantFilterChannel>
 {
-public:
-    KuVowelProcessor();
-    ~KuVowelProcessor() override;
-
-    void prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock) override;
-    void reset() override;
-    void setParameter (int index, float value) override;
-    void initialise() override;
-    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
-
-    std::unique_ptr<FormantFilterChannel> leftChannel, rightChannel;
-    KuLfoPhaseClock lfo;
-    juce::AudioBuffer<float> phaseBuffer;
-    bool stereo = false;
 };

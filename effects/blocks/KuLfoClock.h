@@ -1,12 +1,13 @@
 #pragma once
 
-#include "KuDspMath.h"
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
 
-// The LFO of a modulation effect, one clock for both channels. Each block it writes one phase
-// (0..1) per sample into phaseBuffer: channel 0 for the left channel, or both; channel 1, half a
-// period later, for the right channel in stereo mode.
+// The LFO clock of an effect, one for both channels: a phase 0..1 that advances by lfoIncrement
+// per sample and wraps only above 1. The rate follows a knob exponentially between lfoMinRate
+// and lfoMaxRate, so the knob feels even across octaves. A second run of phases, offset by part
+// of a period, serves the right channel.
 struct KuLfoClock
 {
     float lfoSampleRate = 44100.0f;
@@ -15,20 +16,25 @@ struct KuLfoClock
     float lfoPhase = 0.0f;
     float lfoMinRate = 1.0f;
     float lfoMaxRate = 1.0f;
-    juce::AudioBuffer<float> phaseBuffer;
+    juce::AudioBuffer<float> phaseBuffer; // the phases of run(): left (or both), right
 
+    void setRange (float minRateHz, float maxRateHz) noexcept
+    {
+        lfoMinRate = minRateHz;
+        lfoMaxRate = maxRateHz;
+    }
+
+    // A clock at this rate and range, from phase 0, with its phase buffer for blocks of 4096.
     void initialise (float rate, float minRateHz, float maxRateHz)
     {
         lfoSampleRate = rate;
-        lfoMinRate = minRateHz;
-        lfoMaxRate = maxRateHz;
+        setRange (minRateHz, maxRateHz);
         lfoPhase = 0.0f;
         setRateValue (lfoRateValue);
         phaseBuffer.setSize (2, 4096);
         phaseBuffer.clear();
     }
 
-    // Rates spread exponentially over the range, so the knob feels even across octaves.
     float rateInHz (float v) const noexcept
     {
         const float low = std::log (lfoMinRate);
@@ -41,6 +47,7 @@ struct KuLfoClock
         lfoIncrement = rateInHz (v) / lfoSampleRate;
     }
 
+    // A new rate restarts the period, so both channels begin from the same point.
     void setSampleRate (float rate) noexcept
     {
         lfoSampleRate = rate;
@@ -48,28 +55,36 @@ struct KuLfoClock
         lfoPhase = 0.0f;
     }
 
-    void run (int numSamples, bool stereo) noexcept
+    // Advances the clock by numSamples, writing its phases. offsetPhases (may be null) receives
+    // each phase plus offset (0..1), wrapped once.
+    void fillPhases (float* phases, float* offsetPhases, float offset, int numSamples) noexcept
     {
-        float* left = phaseBuffer.getWritePointer (0);
+        float phase = lfoPhase;
         for (int i = 0; i < numSamples; ++i)
         {
-            lfoPhase += lfoIncrement;
-            if (lfoPhase > 1.0f)
-                lfoPhase -= 1.0f;
-            left[i] = lfoPhase;
+            phase += lfoIncrement;
+            if (phase > 1.0f)
+                phase -= 1.0f;
+            phases[i] = phase;
         }
+        lfoPhase = phase;
 
-        if (! stereo)
+        if (offsetPhases == nullptr)
             return;
 
-        float* right = phaseBuffer.getWritePointer (1);
         for (int i = 0; i < numSamples; ++i)
         {
-            float p = left[i] + 0.5f;
+            float p = phases[i] + offset;
             if (p > 1.0f)
                 p -= 1.0f;
-            right[i] = p;
+            offsetPhases[i] = p;
         }
+    }
+
+    // One block into the phase buffer; in stereo the right channel runs half a period behind.
+    void run (int numSamples, bool stereo) noexcept
+    {
+        fillPhases (phaseBuffer.getWritePointer (0), stereo ? phaseBuffer.getWritePointer (1) : nullptr, 0.5f, numSamples);
     }
 
     const float* leftPhases() const noexcept { return phaseBuffer.getReadPointer (0); }

@@ -2,6 +2,7 @@
 
 #include "KuOnePole.h"
 #include "KuSmoothedValue.h"
+#include "KuWetLevelRamp.h"
 
 #include <cmath>
 
@@ -10,25 +11,6 @@ inline float toneCutoffFromKnob (float v, float top, float span) noexcept
 {
     return ((std::exp (2.9957323f * (1.0f - v)) - 1.0f) / -19.0f + 1.0f) * -span + top;
 }
-
-// Wet gain of a delay: faded linearly across the block from the gain applied at the end of
-// the previous block, so level and pan moves never step.
-struct KuWetGain
-{
-    float previousWetLevel = 0.5f;
-
-    void apply (juce::AudioBuffer<float>& wet, int numSamples, float gain) noexcept
-    {
-        if (numSamples > 0)
-        {
-            if (gain != previousWetLevel)
-                wet.applyGainRamp (0, numSamples, previousWetLevel, gain);
-            else
-                wet.applyGain (0, numSamples, gain);
-        }
-        previousWetLevel = gain;
-    }
-};
 
 // Adds the wet signal to the dry one. Wet samples far below hearing are dropped: a decayed echo
 // scaled by a near-zero pan gain would otherwise reach a silent output as a subnormal.
@@ -93,5 +75,5 @@ struct KuGatedToneOutput
     bool lowPassOn = false;
     KuSmoothedValue cutoff, wetLevel, panGain;
     KuOnePole toneFilter;
-    KuWetGain wetGain;
+    KuWetGain wetGain { 0.5f };
 };
