@@ -11,53 +11,26 @@ float feedbackFromKnob (float v) noexcept { return (1.0f - exp20 (1.0f - v)) * 0
 } // namespace
 
 CombChannel::CombChannel (float rate)
-    : sampleRate (rate > 0.0f ? rate : 44100.0f)
+    : KuSweptDelayChannel (rate, 0.707f, 0.707f, 0.5f, 0.01, 0.1f, 80.0f)
 {
-    workBuffer.setSize (1, 512);
-    workBuffer.clear();
-
-    mix.wetMix = 0.707f;
-    wetLevel.previousWetLevel = 0.707f;
     delayTime.reset (sampleRate, 0.001);
     delayTime.setValue (0.0094868345f);
-    mix.dryMix.reset (sampleRate, 0.0004);
-    mix.dryMix.setValue (0.707f);
-    feedback.reset (sampleRate, 0.0004);
     feedback.setValue (0.5f);
-    depth.reset (sampleRate, 0.01);
-    depth.setValue (0.5f);
-
-    feedbackFilter.setSampleRate (sampleRate);
-    feedbackFilter.setCutoff (80.0f);
-    delayLine.allocate ((int) std::floor (0.1f * sampleRate));
 }
 
 void CombChannel::setSampleRate (float rate)
 {
-    sampleRate = rate;
-    delayLine.allocate ((int) std::floor (0.1f * rate));
-    feedbackFilter.setSampleRate (rate);
-    feedbackFilter.clear();
+    setLineRate (rate);
     delayTime.reset (rate, 0.001);
-    mix.dryMix.reset (rate, 0.0004);
-    feedback.reset (rate, 0.0004);
-    depth.reset (rate, 0.01);
 }
 
 void CombChannel::reset() noexcept
 {
-    lfoShape = 0.0f;
-    wetGain = 1.0f;
-    mix.wetMix = 0.75f;
-    wetLevel.previousWetLevel = 0.707f;
-    currentDepth = 0.5f;
     // The values of knobs depth, delay, feedback and mix at 0.5.
+    resetOutput (0.75f, 0.707f, 0.75f, depthFromKnob (0.5f));
     delayTime.setValue (delayTimeFromKnob (0.5f));
-    mix.dryMix.setValue (0.75f);
     feedback.setValue (feedbackFromKnob (0.5f));
-    depth.setValue (depthFromKnob (0.5f));
-    delayLine.clear();
-    reader.interpolationState = 0.0f;
+    clearLine();
 }
 
 void CombChannel::setControl (int index, float v) noexcept
@@ -72,28 +45,24 @@ void CombChannel::setControl (int index, float v) noexcept
     }
 }
 
-void CombChannel::process (float* x, const float* phases, int numSamples) noexcept
+CombChannel::Running CombChannel::begin() noexcept
 {
-    const float fb = feedback.getNextValue();
+    auto sweep = beginSweep();
     const float longest = delayTime.getNextValue() * sampleRate;
     currentDepth = depth.getNextValue();
-
-    float* wet = workBuffer.getWritePointer (0);
-    for (int i = 0; i < numSamples; ++i)
-    {
-        lfoShape = squaredTriangle (phases[i]) * currentDepth;
-        reader.setDelaySamples (lfoShape * longest * 0.9f + 0.1f * longest, delayLine.getLineLength());
-
-        const float y = reader.read (delayLine);
-        float fed = fb * y;
-        fed = fed / (0.28f * fed * fed + 1.0f);
-        const float lowPart = feedbackFilter.processLowPass (fed);
-        delayLine.write ((fed - lowPart) + x[i]);
-        wet[i] = y;
-    }
-
-    if (numSamples > 0)
-        juce::FloatVectorOperations::multiply (wet, 1.2f, numSamples);
-    wetLevel.apply (wet, numSamples, wetGain * mix.wetMix);
-    mix.mixInto (x, wet, numSamples);
+    return { sweep, currentDepth, longest, 0.1f * longest, lfoShape };
 }
+
+void CombChannel::end (const Running& running, float* x, int numSamples) noexcept
+{
+    endSweep (running.sweep);
+    lfoShape = running.lfoShape;
+    mixWetInto (x, numSamples, 1.2f);
+}
+
+void CombChannel::process (float* x, const float* phases, int numSamples) noexcept
+{
+    runChannel (*this, x, phases, numSamples);
+}
+
+template class KuChannelPairEffect<CombChannel>;

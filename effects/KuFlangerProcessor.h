@@ -1,15 +1,11 @@
 #pragma once
 
 #include "KuChannelPairEffect.h"
-#include "KuDelayRing.h"
-#include "KuEqualPowerMix.h"
-#include "KuOnePole.h"
-#include "KuSmoothedValue.h"
-#include "KuWetLevelRamp.h"
+#include "KuModulationChannel.h"
 
 // One channel of the flanger: a 7 ms sweep whose position the depth moves (2-9 ms at full
 // depth, 10-17 ms at none), with high-passed feedback.
-struct FlangerChannel
+struct FlangerChannel : KuSweptDelayChannel
 {
     static constexpr float lfoMinRate = 0.05f;
     static constexpr float lfoMaxRate = 10.0f;
@@ -22,23 +18,31 @@ struct FlangerChannel
     void setControl (int index, float v) noexcept;
     void process (float* x, const float* phases, int numSamples) noexcept;
 
-    float sampleRate = 44100.0f;
+    struct Running
+    {
+        Sweep sweep;
+        float sweepStart, depthRange, baseDelay, lfoShape;
+
+        float step (float x, float phase) noexcept
+        {
+            lfoShape = squaredTriangle (phase);
+            sweep.setDelay (sweepStart + lfoShape * depthRange + baseDelay + 1.0f);
+            const float y = sweep.read();
+            sweep.feed (sweep.feedback * y, x);
+            return y;
+        }
+    };
+
+    Running begin() noexcept;
+    void end (const Running& running, float* x, int numSamples) noexcept;
+
     float baseTime = 0.002f;
     float baseDelay = 0.0f;
     float depthRange = 0.0f;
     float offsetRange = 0.0f;
-    float lfoShape = 0.0f;
-    float wetGain = 1.0f;
-    float currentDepth = 0.5f;
-    juce::AudioBuffer<float> workBuffer;
-    KuEqualPowerMix mix;
-    KuWetLevelRamp wetLevel;
-    KuSmoothedValue feedback;
-    KuSmoothedValue depth;
-    KuOnePole feedbackFilter;
-    KuDelayRing delayLine;
-    KuAllpassReader reader;
 };
+
+extern template class KuChannelPairEffect<FlangerChannel>;
 
 // Effect type 6, "Flanger".
 class KuFlangerProcessor : public KuChannelPairEffect<FlangerChannel>

@@ -10,35 +10,17 @@ float shapeFromKnob (float v) noexcept { return std::exp (1.3862944f * v); }
 } // namespace
 
 TremoloPanChannel::TremoloPanChannel (float rate)
-    : sampleRate (rate > 0.0f ? rate : 44100.0f)
+    : KuModulationChannel (rate, 1.0f, 0.0f, 1.0f, 0.01)
 {
-    workBuffer.setSize (1, 512);
-    workBuffer.clear();
-
-    mix.wetMix = 1.0f;
-    wetLevel.previousWetLevel = 1.0f;
-    mix.dryMix.reset (sampleRate, 0.0004);
-    depth.reset (sampleRate, 0.01);
-    depth.setValue (1.0f);
 }
 
-void TremoloPanChannel::setSampleRate (float rate)
-{
-    sampleRate = rate;
-    mix.dryMix.reset (rate, 0.0004);
-    depth.reset (rate, 0.01);
-}
+void TremoloPanChannel::setSampleRate (float rate) { setRampRate (rate); }
 
 void TremoloPanChannel::reset() noexcept
 {
     // Depth, shape and gain knobs at 1, 0 and 0, fully wet.
-    wetGain = 1.0f;
-    mix.wetMix = 1.0f;
-    wetLevel.previousWetLevel = 1.0f;
-    currentDepth = 0.5f;
+    resetOutput (1.0f, 1.0f, fastSqrt (0.0f), 1.0f);
     shape = 1.0f;
-    mix.dryMix.setValue (fastSqrt (0.0f));
-    depth.setValue (1.0f);
 }
 
 void TremoloPanChannel::setControl (int index, float v) noexcept
@@ -53,22 +35,50 @@ void TremoloPanChannel::setControl (int index, float v) noexcept
     }
 }
 
+TremoloPanChannel::Running TremoloPanChannel::begin() noexcept
+{
+    currentDepth = depth.getNextValue();
+    return { currentDepth, shape };
+}
+
+void TremoloPanChannel::end (const Running&, float* x, int numSamples) noexcept
+{
+    mixWetInto (x, numSamples, 1.3f);
+}
+
 void TremoloPanChannel::process (float* x, const float* phases, int numSamples) noexcept
 {
-    const float d = depth.getNextValue();
-    currentDepth = d;
+    runChannel (*this, x, phases, numSamples);
+}
 
-    float* wet = workBuffer.getWritePointer (0);
-    for (int i = 0; i < numSamples; ++i)
+void runChannelPair (TremoloPanChannel& left, TremoloPanChannel& right, float* leftSamples, float* rightSamples,
+                     const float* leftPhases, const float* rightPhases, int numSamples) noexcept
+{
+    const auto l = left.begin();
+    const auto r = right.begin();
+    float* leftWet = left.workBuffer.getWritePointer (0);
+    float* rightWet = right.workBuffer.getWritePointer (0);
+
+    if (leftPhases == rightPhases && l.shape == r.shape)
     {
-        float m = 0.5f + 0.5f * std::sin (2.0f * 3.1415927f * phases[i]);
-        if (shape > 1.0f)
-            m = std::min (1.0f, m * shape);
-        wet[i] = (1.0f - m * d) * x[i];
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float m = l.pull (leftPhases[i]);
+            leftWet[i] = (1.0f - m * l.depth) * leftSamples[i];
+            rightWet[i] = (1.0f - m * r.depth) * rightSamples[i];
+        }
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            leftWet[i] = l.step (leftSamples[i], leftPhases[i]);
+            rightWet[i] = r.step (rightSamples[i], rightPhases[i]);
+        }
     }
 
-    if (numSamples > 0)
-        juce::FloatVectorOperations::multiply (wet, 1.3f, numSamples);
-    wetLevel.apply (wet, numSamples, wetGain * mix.wetMix);
-    mix.mixInto (x, wet, numSamples);
+    left.end (l, leftSamples, numSamples);
+    right.end (r, rightSamples, numSamples);
 }
+
+template class KuChannelPairEffect<TremoloPanChannel>;

@@ -31,8 +31,6 @@ constexpr float startFrequencies[3] = { 16.0f, 33.0f, 48.0f };
 constexpr float startFrequencyTargets[3] = { 390.0f, 1990.0f, 2550.0f };
 constexpr float startGainTargets[3] = { 0.708f, 0.0708f, 0.0447f };
 
-inline float flushTiny (float x) noexcept { return std::abs ((double) x) <= 1.0e-8 ? 0.0f : x; }
-
 // Starts a glide to v. A ramp still parked below its construction target (a ramp whose target
 // was set without a glide) would ignore that same target and leave its filter where it was, so
 // it is made to glide from where it stands.
@@ -78,13 +76,7 @@ void FormantBandPass::setFrequency (float hz) noexcept
 void FormantBandPass::process (float* samples, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
-    {
-        const float u = samples[i];
-        const float y = b0 * u + s1;
-        s1 = flushTiny (b1 * u + s2 - a1 * y);
-        s2 = flushTiny (b2 * u - a2 * y);
-        samples[i] = y;
-    }
+        samples[i] = step (samples[i]);
 }
 
 FormantFilterChannel::FormantFilterChannel (float rate)
@@ -168,7 +160,7 @@ int FormantFilterChannel::vowelRow (float d, float lfo, int knobVowel) noexcept
     return ((row % numVowels) + numVowels) % numVowels;
 }
 
-void FormantFilterChannel::process (float* samples, const float* phases, int numSamples) noexcept
+void FormantFilterChannel::beginBlock (const float* phases, int numSamples) noexcept
 {
     const float d = depth.getNextValue();
 
@@ -179,7 +171,7 @@ void FormantFilterChannel::process (float* samples, const float* phases, int num
         const int i = juce::jlimit (0, LfoWavetable::size - 1, (int) std::floor (y));
         const float t = y - (float) i;
         const float a = (1.0f - t) * lfoTable[i] + t * lfoTable[i + 1];
-        lfoValue = flushTiny ((19.0f * lfoValue + a) * 0.05f);
+        lfoValue = FormantBandPass::flushTiny ((19.0f * lfoValue + a) * 0.05f);
     }
 
     const int row = vowelRow (d, lfoValue, vowel);
@@ -201,16 +193,14 @@ void FormantFilterChannel::process (float* samples, const float* phases, int num
 
     for (int j = 0; j < numFormants; ++j)
     {
-        float* band = workBuffer.getWritePointer (j);
-        juce::FloatVectorOperations::copy (band, samples, numSamples);
-
         auto& frequency = formantFrequency[(size_t) j];
         if (frequency.isSmoothing())
             formantFilters[(size_t) j].setFrequency (frequency.getNextValue());
-
-        formantFilters[(size_t) j].process (band, numSamples);
     }
+}
 
+void FormantFilterChannel::endBlock (float* samples, int numSamples) noexcept
+{
     float* wet = workBuffer.getWritePointer (0);
     const float g1 = formantGain[0].getNextValue();
     if (g1 == 0.0f)
@@ -224,3 +214,45 @@ void FormantFilterChannel::process (float* samples, const float* phases, int num
     applyWetLevelRamp (wet, numSamples, previousWetLevel, wetGain * wetMix);
     mixDryWet (samples, wet, numSamples, dryMix.getNextValue());
 }
+
+void FormantFilterChannel::process (float* samples, const float* phases, int numSamples) noexcept
+{
+    beginBlock (phases, numSamples);
+    for (int j = 0; j < numFormants; ++j)
+    {
+        float* band = workBuffer.getWritePointer (j);
+        juce::FloatVectorOperations::copy (band, samples, numSamples);
+        formantFilters[(size_t) j].process (band, numSamples);
+    }
+    endBlock (samples, numSamples);
+}
+
+void runChannelPair (FormantFilterChannel& left, FormantFilterChannel& right, float* leftSamples, float* rightSamples,
+                     const float* leftPhases, const float* rightPhases, int numSamples) noexcept
+{
+    left.beginBlock (leftPhases, numSamples);
+    right.beginBlock (rightPhases, numSamples);
+
+    auto l = left.formantFilters;
+    auto r = right.formantFilters;
+    float* leftBands[] = { left.workBuffer.getWritePointer (0), left.workBuffer.getWritePointer (1),
+                           left.workBuffer.getWritePointer (2) };
+    float* rightBands[] = { right.workBuffer.getWritePointer (0), right.workBuffer.getWritePointer (1),
+                            right.workBuffer.getWritePointer (2) };
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float x = leftSamples[i], y = rightSamples[i];
+        for (size_t j = 0; j < FormantFilterChannel::numFormants; ++j)
+        {
+            leftBands[j][i] = l[j].step (x);
+            rightBands[j][i] = r[j].step (y);
+        }
+    }
+    left.formantFilters = l;
+    right.formantFilters = r;
+
+    left.endBlock (leftSamples, numSamples);
+    right.endBlock (rightSamples, numSamples);
+}
+
+template class KuChannelPairEffect<FormantFilterChannel>;

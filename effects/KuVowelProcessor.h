@@ -5,6 +5,7 @@
 #include "LfoWavetable.h"
 
 #include <array>
+#include <cmath>
 
 // Band-pass with unit gain at its centre frequency (transposed direct form II).
 struct FormantBandPass
@@ -19,6 +20,17 @@ struct FormantBandPass
     void setSampleRate (float rate) noexcept;
     void setFrequency (float hz) noexcept;
     void process (float* samples, int numSamples) noexcept;
+
+    float step (float u) noexcept
+    {
+        const float y = b0 * u + s1;
+        s1 = flushTiny (b1 * u + s2 - a1 * y);
+        s2 = flushTiny (b2 * u - a2 * y);
+        return y;
+    }
+
+    // States this small are dropped, so the decay never reaches the subnormal range.
+    static float flushTiny (float x) noexcept { return std::abs ((double) x) <= 1.0e-8 ? 0.0f : x; }
 };
 
 // One channel of the formant filter: three band-passes tuned to a vowel's formants.
@@ -36,6 +48,11 @@ struct FormantFilterChannel
     void setSampleRate (float rate) noexcept;
     void setControl (int index, float v) noexcept;
     void process (float* samples, const float* phases, int numSamples) noexcept;
+
+    // A block in three parts: the LFO, the vowel row and the filter tuning; the three band-passes
+    // over the block (into workBuffer channels 0-2); their weighted sum mixed into the samples.
+    void beginBlock (const float* phases, int numSamples) noexcept;
+    void endBlock (float* samples, int numSamples) noexcept;
 
     // Vowel row for depth d and smoothed LFO value: the LFO lift rounded half to even, plus
     // the knob's vowel, modulo 5.
@@ -59,6 +76,12 @@ struct FormantFilterChannel
 private:
     void resetRamps() noexcept;
 };
+
+// Both channels' band-passes in one loop: six independent recursions at once.
+void runChannelPair (FormantFilterChannel& left, FormantFilterChannel& right, float* leftSamples, float* rightSamples,
+                     const float* leftPhases, const float* rightPhases, int numSamples) noexcept;
+
+extern template class KuChannelPairEffect<FormantFilterChannel>;
 
 // Formant (vowel) filter, effect type 12. A slow LFO, sampled once per block, can push the
 // vowel through the five rows; with stereo on the right channel's LFO runs half a period behind.

@@ -20,8 +20,42 @@
 //   void setSampleRate (float rate);               rate change (preparation only)
 //   void reset() noexcept;                         its reset values
 //   void setControl (int index, float v) noexcept; knobs 2-5 (index 1-4)
-//   juce::AudioBuffer<float> workBuffer;           grown with the block size
-//   void process (float* x, const float* phases, int numSamples) noexcept;
+//   juce::AudioBuffer<float> workBuffer;           its wet signal, grown with the block size
+//   Running begin() noexcept;                      the block's control steps and a copy of its states
+//   void end (const Running&, float* x, int numSamples) noexcept;  states back, wet mixed into x
+// where Running::step (float x, float phase) returns one wet sample. runChannelPair runs both
+// channels' steps in one loop; a channel type may overload it.
+// One channel's block: its per-sample steps on local copies of its states, so that they stay in
+// registers, then its output stage.
+template <typename Channel>
+void runChannel (Channel& channel, float* x, const float* phases, int numSamples) noexcept
+{
+    auto running = channel.begin();
+    float* wet = channel.workBuffer.getWritePointer (0);
+    for (int i = 0; i < numSamples; ++i)
+        wet[i] = running.step (x[i], phases[i]);
+    channel.end (running, x, numSamples);
+}
+
+// Both channels' steps in one loop: their recursions are independent, so the processor works on
+// the two chains at once instead of waiting on one.
+template <typename Channel>
+void runChannelPair (Channel& left, Channel& right, float* leftSamples, float* rightSamples,
+                     const float* leftPhases, const float* rightPhases, int numSamples) noexcept
+{
+    auto l = left.begin();
+    auto r = right.begin();
+    float* leftWet = left.workBuffer.getWritePointer (0);
+    float* rightWet = right.workBuffer.getWritePointer (0);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        leftWet[i] = l.step (leftSamples[i], leftPhases[i]);
+        rightWet[i] = r.step (rightSamples[i], rightPhases[i]);
+    }
+    left.end (l, leftSamples, numSamples);
+    right.end (r, rightSamples, numSamples);
+}
+
 template <typename Channel>
 class KuChannelPairEffect : public KuFxProcessorBase
 {
@@ -99,8 +133,8 @@ public:
 
         const bool stereoBlock = stereo;
         lfo.run (n, stereoBlock);
-        leftChannel->process (buffer.getWritePointer (0), lfo.leftPhases(), n);
-        rightChannel->process (buffer.getWritePointer (1), lfo.rightPhases (stereoBlock), n);
+        runChannelPair (*leftChannel, *rightChannel, buffer.getWritePointer (0), buffer.getWritePointer (1),
+                        lfo.leftPhases(), lfo.rightPhases (stereoBlock), n);
     }
 
     std::unique_ptr<Channel> leftChannel, rightChannel;

@@ -10,48 +10,62 @@
 class KuDelayRing
 {
 public:
+    // Where the ring writes next, over which samples. A per-sample loop works on a copy, which
+    // stays in registers, and hands it back with keep().
+    struct Cursor
+    {
+        float* data = nullptr;
+        int lineLength = 0;
+        int writePosition = 0;
+
+        void write (float x) noexcept
+        {
+            data[writePosition] = x;
+            if (++writePosition >= lineLength)
+                writePosition = 0;
+        }
+
+        // Index of the sample written `delay` samples ago (delay 0: lineLength samples ago).
+        int positionBack (int delay) const noexcept
+        {
+            int p = writePosition - delay;
+            if (p < 0)
+                p += lineLength;
+            return p;
+        }
+
+        int wrappedBefore (int p) const noexcept { return p > 0 ? p - 1 : p - 1 + lineLength; }
+
+        float at (int p) const noexcept { return data[p]; }
+    };
+
     void allocate (int newLineLength)
     {
-        lineLength = juce::jmax (2, newLineLength);
-        storage.setSize (1, lineLength + 1, false, true, false);
+        const int length = juce::jmax (2, newLineLength);
+        storage.setSize (1, length + 1, false, true, false);
         storage.clear();
-        data = storage.getWritePointer (0);
-        writePosition = lineLength;
+        state = { storage.getWritePointer (0), length, length };
     }
 
     void clear() noexcept
     {
-        if (data != nullptr)
-            std::fill (data, data + lineLength + 1, 0.0f);
+        if (state.data != nullptr)
+            std::fill (state.data, state.data + state.lineLength + 1, 0.0f);
     }
 
-    void write (float x) noexcept
-    {
-        data[writePosition] = x;
-        if (++writePosition >= lineLength)
-            writePosition = 0;
-    }
+    void write (float x) noexcept { state.write (x); }
+    int positionBack (int delay) const noexcept { return state.positionBack (delay); }
+    int wrappedBefore (int p) const noexcept { return state.wrappedBefore (p); }
+    float at (int p) const noexcept { return state.at (p); }
+    int getLineLength() const noexcept { return state.lineLength; }
+    int getWritePosition() const noexcept { return state.writePosition; }
 
-    // Index of the sample written `delay` samples ago (delay 0: lineLength samples ago).
-    int positionBack (int delay) const noexcept
-    {
-        int p = writePosition - delay;
-        if (p < 0)
-            p += lineLength;
-        return p;
-    }
-
-    int wrappedBefore (int p) const noexcept { return p > 0 ? p - 1 : p - 1 + lineLength; }
-
-    float at (int p) const noexcept { return data[p]; }
-    int getLineLength() const noexcept { return lineLength; }
-    int getWritePosition() const noexcept { return writePosition; }
+    Cursor cursor() const noexcept { return state; }
+    void keep (const Cursor& c) noexcept { state.writePosition = c.writePosition; }
 
 private:
     juce::AudioBuffer<float> storage;
-    float* data = nullptr;
-    int lineLength = 0;
-    int writePosition = 0;
+    Cursor state;
 };
 
 // First-order allpass interpolated read of a KuDelayRing, with its own cache of the delay it
@@ -67,9 +81,9 @@ struct KuAllpassReader
     {
         // Guard the ring: a delay never reaches past the stored history.
         const float d = juce::jlimit (0.0f, (float) (lineLength - 1), samples);
-        const float whole = std::floor (d);
-        wholeDelay = (int) whole;
-        eta = 1.0f - (d - whole);
+        // Never negative here, so truncation is the floor, without a library call.
+        wholeDelay = (int) d;
+        eta = 1.0f - (d - (float) wholeDelay);
     }
 
     // Recomputes the cache only when the time differs from the one it was computed for.
@@ -82,7 +96,9 @@ struct KuAllpassReader
         }
     }
 
-    float read (const KuDelayRing& ring) noexcept
+    float read (const KuDelayRing& ring) noexcept { return read (ring.cursor()); }
+
+    float read (const KuDelayRing::Cursor& ring) noexcept
     {
         const int p = ring.positionBack (wholeDelay);
         const int q = ring.wrappedBefore (p);
