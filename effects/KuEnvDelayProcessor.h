@@ -21,6 +21,14 @@ struct EnvDelayChannel
     void reset();
     void process (float* samples, int numSamples, float envelope);
 
+    // Both channels of a block: their echoes in one loop, then their output stages.
+    static void processPair (EnvDelayChannel& left, EnvDelayChannel& right, float* leftSamples, float* rightSamples,
+                             int numSamples, float envelope) noexcept;
+
+    // The block's echo: feedback, dip and the time target that the envelope moves.
+    KuGlidingEcho beginEcho (float envelope) noexcept;
+    void mixWet (float* samples, int numSamples) noexcept;
+
     float sampleRate;
     bool isLeft;
     KuDelayTimeState time { 0.77f, 0.499f };

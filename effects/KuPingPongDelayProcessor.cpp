@@ -110,11 +110,6 @@ void KuPingPongDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::
     const float setTime = e.time.delayTime.getNextValue();
     const float ratio = e.timeRatio.getNextValue();
 
-    auto* timesLeft = e.timeBuffer.getWritePointer (0);
-    auto* timesRight = e.timeBuffer.getWritePointer (1);
-    e.glideLeft.fill (timesLeft, numSamples, setTime);
-    e.glideRight.fill (timesRight, numSamples, setTime * ratio);
-
     // The ramp moves two steps per block, the right filter one step ahead of the left.
     float leftFrequency, rightFrequency;
     if (nextTwoSteps (e.bandPassFrequency, leftFrequency, rightFrequency))
@@ -125,28 +120,33 @@ void KuPingPongDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::
 
     const float dip = e.time.feedbackDip.next();
 
+    KuGlidingEcho left { e.glideLeft, e.lineLeft, setTime, e.sampleRate, fb, dip };
+    KuGlidingEcho right { e.glideRight, e.lineRight, setTime * ratio, e.sampleRate, fb, dip };
+    auto* timesLeft = e.timeBuffer.getWritePointer (0);
+    auto* timesRight = e.timeBuffer.getWritePointer (1);
     auto* wetLeft = e.workBuffer.getWritePointer (0);
     auto* wetRight = e.workBuffer.getWritePointer (1);
     for (int i = 0; i < numSamples; ++i)
     {
-        const float yLeft = e.lineLeft.read (timesLeft[i], e.sampleRate);
-        const float cLeft = e.lineLeft.dcBlocker.process (fb * yLeft * dip);
+        const float yLeft = left.read (timesLeft[i]);
+        const float cLeft = left.feedback (yLeft);
         wetLeft[i] = yLeft;
 
-        const float yRight = e.lineRight.read (timesRight[i], e.sampleRate);
-        const float cRight = e.lineRight.dcBlocker.process (fb * yRight * dip);
+        const float yRight = right.read (timesRight[i]);
+        const float cRight = right.feedback (yRight);
         wetRight[i] = yRight;
 
         // Each line's echo feeds the other line: the bounce.
-        e.lineLeft.ring.write (inLeft[i] + cRight);
-        e.lineRight.ring.write (inRight[i] + cLeft);
+        left.write (inLeft[i] + cRight);
+        right.write (inRight[i] + cLeft);
     }
+    left.keep (e.glideLeft, e.lineLeft);
+    right.keep (e.glideRight, e.lineRight);
 
     // The filter colours the echoes on their way out, never inside the loop.
     if (e.bandPassOn)
     {
-        e.bandPassLeft.process (wetLeft, numSamples);
-        e.bandPassRight.process (wetRight, numSamples);
+        KuSvfBandPass::processPair (e.bandPassLeft, e.bandPassRight, wetLeft, wetRight, numSamples);
         e.workBuffer.applyGain (0, numSamples, 1.2f);
         e.workBuffer.applyGain (0, numSamples, 1.2f);
     }

@@ -84,18 +84,34 @@ void SimpleDelayChannel::reset()
     output.wetLevel.setValue (0.5f);
 }
 
-void SimpleDelayChannel::process (float* samples, int numSamples)
+KuGlidingEcho SimpleDelayChannel::beginEcho() noexcept
 {
     const float fb = feedback.getNextValue();
     const float dip = time.feedbackDip.next();
+    return { glide, line, time.delayTime.getNextValue(), sampleRate, fb, dip };
+}
 
-    auto* times = timeBuffer.getWritePointer (0);
-    auto* wet = workBuffer.getWritePointer (0);
-    glide.fill (times, numSamples, time.delayTime.getNextValue());
-
+void SimpleDelayChannel::process (float* samples, int numSamples)
+{
+    auto echo = beginEcho();
     // The tone filter acts on the output only, not inside the feedback loop.
-    line.runEchoes (samples, times, wet, numSamples, sampleRate, fb, dip);
+    KuGlidingEcho::run (echo, samples, timeBuffer.getWritePointer (0), workBuffer.getWritePointer (0), numSamples);
+    echo.keep (glide, line);
     output.process (workBuffer, samples, numSamples);
+}
+
+void SimpleDelayChannel::processPair (SimpleDelayChannel& left, SimpleDelayChannel& right, float* leftSamples,
+                                      float* rightSamples, int numSamples) noexcept
+{
+    auto l = left.beginEcho();
+    auto r = right.beginEcho();
+    KuGlidingEcho::runPair (l, r, leftSamples, rightSamples, left.timeBuffer.getWritePointer (0),
+                            right.timeBuffer.getWritePointer (0), left.workBuffer.getWritePointer (0),
+                            right.workBuffer.getWritePointer (0), numSamples);
+    l.keep (left.glide, left.line);
+    r.keep (right.glide, right.line);
+    KuGatedToneOutput::processPair (left.output, right.output, left.workBuffer, right.workBuffer, leftSamples,
+                                    rightSamples, numSamples);
 }
 
 void KuSimpleDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
@@ -103,6 +119,6 @@ void KuSimpleDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::Mi
     if (! beginBlock (numSamples))
         return;
 
-    leftChannel->process (buffer.getWritePointer (0), numSamples);
-    rightChannel->process (buffer.getWritePointer (1), numSamples);
+    SimpleDelayChannel::processPair (*leftChannel, *rightChannel, buffer.getWritePointer (0), buffer.getWritePointer (1),
+                                     numSamples);
 }

@@ -21,6 +21,13 @@ struct SimpleDelayChannel
     void reset();
     void process (float* samples, int numSamples);
 
+    // Both channels of a block: their echoes in one loop, then their output stages.
+    static void processPair (SimpleDelayChannel& left, SimpleDelayChannel& right, float* leftSamples,
+                             float* rightSamples, int numSamples) noexcept;
+
+    // The block's echo: its feedback, dip and time target taken, states copied.
+    KuGlidingEcho beginEcho() noexcept;
+
     float sampleRate;
     bool isLeft;
     KuDelayTimeState time { 0.83f, 0.5f };

@@ -47,6 +47,19 @@ struct KuOnePole
             samples[i] = processHighPass (samples[i]);
     }
 
+    // Two filters over their own samples in one loop: the two recursions overlap.
+    static void processLowPassPair (KuOnePole& a, KuOnePole& b, float* x, float* y, int numSamples) noexcept
+    {
+        auto first = a, second = b;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            x[i] = first.processLowPass (x[i]);
+            y[i] = second.processLowPass (y[i]);
+        }
+        a.state = first.state;
+        b.state = second.state;
+    }
+
     void clear() noexcept { state = 0.0f; }
 };
 

@@ -43,26 +43,69 @@ struct KuGatedToneOutput
 
     void process (juce::AudioBuffer<float>& wet, float* samples, int numSamples) noexcept
     {
-        if (wet.getMagnitude (0, 0, numSamples) > threshold)
+        if (! isOpen (wet, numSamples))
         {
-            auto* w = wet.getWritePointer (0);
-            if (lowPassOn)
-            {
-                if (cutoff.isSmoothing())
-                    toneFilter.setCutoff (cutoff.getNextValue());
-                toneFilter.processLowPass (w, numSamples);
-            }
-            else
-            {
-                toneFilter.clear();
-            }
-
-            wet.applyGain (0, numSamples, makeUpGain);
-            wetGain.apply (wet, numSamples, wetLevel.getNextValue() * panGain.getNextValue());
-            addWet (samples, w, numSamples);
+            passClosed();
             return;
         }
 
+        if (startTone())
+            toneFilter.processLowPass (wet.getWritePointer (0), numSamples);
+        finishOpen (wet, samples, numSamples);
+    }
+
+    // Both channels of a delay; their tone filters run in one loop.
+    static void processPair (KuGatedToneOutput& left, KuGatedToneOutput& right, juce::AudioBuffer<float>& leftWet,
+                             juce::AudioBuffer<float>& rightWet, float* leftSamples, float* rightSamples, int numSamples) noexcept
+    {
+        const bool leftOpen = left.isOpen (leftWet, numSamples);
+        const bool rightOpen = right.isOpen (rightWet, numSamples);
+        const bool leftTone = leftOpen && left.startTone();
+        const bool rightTone = rightOpen && right.startTone();
+
+        if (leftTone && rightTone)
+            KuOnePole::processLowPassPair (left.toneFilter, right.toneFilter, leftWet.getWritePointer (0),
+                                           rightWet.getWritePointer (0), numSamples);
+        else if (leftTone)
+            left.toneFilter.processLowPass (leftWet.getWritePointer (0), numSamples);
+        else if (rightTone)
+            right.toneFilter.processLowPass (rightWet.getWritePointer (0), numSamples);
+
+        leftOpen ? left.finishOpen (leftWet, leftSamples, numSamples) : left.passClosed();
+        rightOpen ? right.finishOpen (rightWet, rightSamples, numSamples) : right.passClosed();
+    }
+
+    // The block's echoes rise above the threshold.
+    bool isOpen (const juce::AudioBuffer<float>& wet, int numSamples) const noexcept
+    {
+        return wet.getMagnitude (0, 0, numSamples) > threshold;
+    }
+
+    // True when the tone filter runs over this block (after its cutoff took a step).
+    bool startTone() noexcept
+    {
+        if (! lowPassOn)
+        {
+            toneFilter.clear();
+            return false;
+        }
+
+        if (cutoff.isSmoothing())
+            toneFilter.setCutoff (cutoff.getNextValue());
+        return true;
+    }
+
+    void finishOpen (juce::AudioBuffer<float>& wet, float* samples, int numSamples) noexcept
+    {
+        wet.applyGain (0, numSamples, makeUpGain);
+        wetGain.apply (wet, numSamples, wetLevel.getNextValue() * panGain.getNextValue());
+        addWet (samples, wet.getReadPointer (0), numSamples);
+    }
+
+    // A quiet block leaves the dry samples untouched; the ramps still move on so the next loud
+    // block starts right.
+    void passClosed() noexcept
+    {
         if (cutoff.isSmoothing())
             toneFilter.setCutoff (cutoff.getNextValue());
         if (wetLevel.isSmoothing() || panGain.isSmoothing())
