@@ -56,8 +56,6 @@ void CompressorChannel::reset()
     makeupGain.setValue (1.0f);
 }
 
-void CompressorChannel::resizeDetectorBuffer (int numSamples) { resizeAndClear (detectorBuffer, numSamples); }
-
 void CompressorChannel::setThreshold (float linear)
 {
     threshold = linear;
@@ -98,38 +96,62 @@ void CompressorChannel::setControl (int index, float v) noexcept
     }
 }
 
-void CompressorChannel::process (float* x, int numSamples)
+CompressorChannel::Running CompressorChannel::begin() const noexcept
 {
-    // The offset keeps the detector away from 0 and its decay away from subnormals.
-    float* d = detectorBuffer.getWritePointer (0);
-    for (int i = 0; i < numSamples; ++i)
-        d[i] = std::abs (x[i]) + 1.0e-9f;
+    return { envelope, gain, threshold, gainExponent, gainFactor, unityGain,
+             attackCoefficient, releaseCoefficient, detectorReleaseCoefficient };
+}
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (d[i] >= envelope)
-            envelope = d[i];
-        else
-            envelope = d[i] + (envelope - d[i]) * detectorReleaseCoefficient;
-
-        // (envelope / threshold)^(1 / R - 1), folded into one power.
-        const float target = envelope > threshold ? std::pow (envelope, gainExponent) * gainFactor : unityGain;
-
-        if (gain > target)
-            gain = target + (gain - target) * attackCoefficient;
-        else
-            gain = target + (gain - target) * releaseCoefficient;
-
-        x[i] *= gain;
-    }
+void CompressorChannel::end (Running running, float* x, int numSamples) noexcept
+{
+    envelope = running.envelope;
+    gain = running.gain;
 
     const float m = makeupGain.getNextValue();
     for (int i = 0; i < numSamples; ++i)
         x[i] *= m;
 }
 
+void CompressorChannel::process (float* x, int numSamples)
+{
+    auto running = begin();
+    float* d = detectorBuffer.getWritePointer (0);
+    for (int i = 0; i < numSamples; ++i)
+        d[i] = running.follow (x[i]);
+    for (int i = 0; i < numSamples; ++i)
+        d[i] = running.target (d[i]);
+    for (int i = 0; i < numSamples; ++i)
+        x[i] = running.apply (x[i], d[i]);
+    end (running, x, numSamples);
+}
+
+void CompressorChannel::processPair (CompressorChannel& left, CompressorChannel& right, float* leftSamples,
+                                     float* rightSamples, int numSamples) noexcept
+{
+    auto l = left.begin();
+    auto r = right.begin();
+    float* leftDetector = left.detectorBuffer.getWritePointer (0);
+    float* rightDetector = right.detectorBuffer.getWritePointer (0);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        leftDetector[i] = l.follow (leftSamples[i]);
+        rightDetector[i] = r.follow (rightSamples[i]);
+    }
+    for (int i = 0; i < numSamples; ++i)
+    {
+        leftDetector[i] = l.target (leftDetector[i]);
+        rightDetector[i] = r.target (rightDetector[i]);
+    }
+    for (int i = 0; i < numSamples; ++i)
+    {
+        leftSamples[i] = l.apply (leftSamples[i], leftDetector[i]);
+        rightSamples[i] = r.apply (rightSamples[i], rightDetector[i]);
+    }
+    left.end (l, leftSamples, numSamples);
+    right.end (r, rightSamples, numSamples);
+}
+
 void KuCompressorProcessor::processChannels (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
-    left->process (buffer.getWritePointer (0), numSamples);
-    right->process (buffer.getWritePointer (1), numSamples);
+    CompressorChannel::processPair (*left, *right, buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
 }

@@ -1,9 +1,9 @@
 #include "KuFoldBackerProcessor.h"
 
-#include "KuEqualPowerMix.h"
-#include "KuWetLevelRamp.h"
 #include "KuDspMath.h"
+#include "KuEqualPowerMix.h"
 #include "KuToneFilter.h"
+#include "KuWetLevelRamp.h"
 
 #include <cmath>
 
@@ -90,9 +90,7 @@ void FoldBackerChannel::setControl (int index, float v) noexcept
     }
 }
 
-void FoldBackerChannel::resizeWorkBuffer (int numSamples) { resizeAndClear (workBuffer, numSamples); }
-
-void FoldBackerChannel::process (float* x, int numSamples)
+void FoldBackerChannel::shapeBlock (const float* x, int numSamples) noexcept
 {
     const float t = threshold.getNextValue();
     const float b = bias.getNextValue();
@@ -103,7 +101,7 @@ void FoldBackerChannel::process (float* x, int numSamples)
         // With a bias set, near-silent input is gated to 0 so the offset does not sound alone.
         const float offset = biasPolarity * b;
         for (int i = 0; i < numSamples; ++i)
-            w[i] = (x[i] > 0.01f || x[i] < -0.01f) ? x[i] + offset : 0.0f;
+            w[i] = std::abs (x[i]) > 0.01f ? x[i] + offset : 0.0f;
     }
     else
     {
@@ -112,16 +110,28 @@ void FoldBackerChannel::process (float* x, int numSamples)
     }
 
     shape (w, numSamples, t, fold);
-
     stepToneCutoff (cutoff, toneFilter);
-    toneFilter.processLowPass (w, numSamples);
+}
 
+void FoldBackerChannel::finishBlock (float* x, int numSamples) noexcept
+{
+    float* w = workBuffer.getWritePointer (0);
     applyWetLevelRamp (w, numSamples, previousWetLevel, wetGain * wetMix);
     mixDryWet (x, w, numSamples, dryMix.getNextValue(), 1.0f, kMixFloorSubnormal);
 }
 
+void FoldBackerChannel::process (float* x, int numSamples)
+{
+    shapeBlock (x, numSamples);
+    toneFilter.processLowPass (workBuffer.getWritePointer (0), numSamples);
+    finishBlock (x, numSamples);
+}
+
 void KuFoldBackerProcessor::processChannels (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
-    left->process (buffer.getWritePointer (0), numSamples);
-    right->process (buffer.getWritePointer (1), numSamples);
+    float* l = buffer.getWritePointer (0);
+    float* r = buffer.getWritePointer (1);
+    left->shapeBlock (l, numSamples);
+    right->shapeBlock (r, numSamples);
+    finishToneChannelPair (*left, *right, l, r, numSamples);
 }

@@ -8,9 +8,9 @@
 // t must be above 0.
 inline float foldBack (float w, float t) noexcept
 {
-    if (w > t || w < -t)
-        return std::abs (std::abs (std::fmod (w - t, 4.0f * t)) - 2.0f * t) - t;
-    return w;
+    // Both sides computed and one picked: on noise a branch here is mispredicted half the time.
+    const float folded = std::abs (std::abs (remainderOf (w - t, 4.0f * t)) - 2.0f * t) - t;
+    return std::abs (w) > t ? folded : w;
 }
 
 // One channel of the clipper and wave folder: bias, clip or fold, tone, output gain, dry/wet.
@@ -23,8 +23,12 @@ struct FoldBackerChannel
     void setSampleRate (float rate);
     void reset();
     void setControl (int index, float v) noexcept;
-    void resizeWorkBuffer (int numSamples);
     void process (float* x, int numSamples);
+
+    // A block in three parts: bias and clip or fold into workBuffer (and the tone cutoff's step);
+    // the tone low-pass over it; output gain and mix into x.
+    void shapeBlock (const float* x, int numSamples) noexcept;
+    void finishBlock (float* x, int numSamples) noexcept;
 
     float sampleRate = 44100.0f;
     float wetGain = 1.0f;

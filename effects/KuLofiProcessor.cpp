@@ -1,9 +1,9 @@
 #include "KuLofiProcessor.h"
 
-#include "KuEqualPowerMix.h"
-#include "KuWetLevelRamp.h"
 #include "KuDspMath.h"
+#include "KuEqualPowerMix.h"
 #include "KuToneFilter.h"
+#include "KuWetLevelRamp.h"
 
 #include <cmath>
 
@@ -65,9 +65,7 @@ void LofiChannel::setControl (int index, float v) noexcept
     }
 }
 
-void LofiChannel::resizeWorkBuffer (int numSamples) { resizeAndClear (workBuffer, numSamples); }
-
-void LofiChannel::process (float* x, const float* phases, int numSamples)
+void LofiChannel::shapeBlock (const float* x, const float* phases, int numSamples) noexcept
 {
     const float c = crush.getNextValue();
     const float m = modulation;
@@ -86,16 +84,26 @@ void LofiChannel::process (float* x, const float* phases, int numSamples)
     // The input is doubled before quantising and halved after, so the grid is step / 2.
     float* w = workBuffer.getWritePointer (0);
     for (int i = 0; i < numSamples; ++i)
-        w[i] = std::round ((x[i] * 2.0f) / step) * step;
+        w[i] = roundHalfAway ((x[i] * 2.0f) / step) * step;
 
     stepToneCutoff (cutoff, toneFilter);
-    toneFilter.processLowPass (w, numSamples);
+}
 
+void LofiChannel::finishBlock (float* x, int numSamples) noexcept
+{
+    float* w = workBuffer.getWritePointer (0);
     for (int i = 0; i < numSamples; ++i)
         w[i] *= 0.5f;
 
     applyWetLevelRamp (w, numSamples, previousWetLevel, wetMix);
     mixDryWet (x, w, numSamples, dryMix.getNextValue(), 1.0f, kMixFloorSubnormal);
+}
+
+void LofiChannel::process (float* x, const float* phases, int numSamples)
+{
+    shapeBlock (x, phases, numSamples);
+    toneFilter.processLowPass (workBuffer.getWritePointer (0), numSamples);
+    finishBlock (x, numSamples);
 }
 
 void KuLofiProcessor::initialise()
@@ -132,6 +140,9 @@ void KuLofiProcessor::setParameter (int index, float value)
 void KuLofiProcessor::processChannels (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
     lfo.run (numSamples, stereo);
-    left->process (buffer.getWritePointer (0), lfo.leftPhases(), numSamples);
-    right->process (buffer.getWritePointer (1), lfo.rightPhases (stereo), numSamples);
+    float* l = buffer.getWritePointer (0);
+    float* r = buffer.getWritePointer (1);
+    left->shapeBlock (l, lfo.leftPhases(), numSamples);
+    right->shapeBlock (r, lfo.rightPhases (stereo), numSamples);
+    finishToneChannelPair (*left, *right, l, r, numSamples);
 }

@@ -15,8 +15,12 @@ struct LofiChannel
     void setSampleRate (float rate);
     void reset();
     void setControl (int index, float v) noexcept;
-    void resizeWorkBuffer (int numSamples);
     void process (float* x, const float* phases, int numSamples);
+
+    // A block in three parts: the quantiser into workBuffer (and the tone cutoff's step); the
+    // tone low-pass over it; halving, wet level and mix into x.
+    void shapeBlock (const float* x, const float* phases, int numSamples) noexcept;
+    void finishBlock (float* x, int numSamples) noexcept;
 
     float sampleRate = 44100.0f;
     float modulation = 0.0f;

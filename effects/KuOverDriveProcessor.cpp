@@ -1,9 +1,9 @@
 #include "KuOverDriveProcessor.h"
 
-#include "KuEqualPowerMix.h"
-#include "KuWetLevelRamp.h"
 #include "KuDspMath.h"
+#include "KuEqualPowerMix.h"
 #include "KuToneFilter.h"
+#include "KuWetLevelRamp.h"
 
 namespace
 {
@@ -64,21 +64,18 @@ void OverDriveChannel::setControl (int index, float v) noexcept
     }
 }
 
-void OverDriveChannel::resizeWorkBuffer (int numSamples) { resizeAndClear (workBuffer, numSamples); }
-
-void OverDriveChannel::process (float* x, int numSamples, bool sounding)
+void OverDriveChannel::passSilence() noexcept
 {
-    if (! sounding)
-    {
-        rectify.getNextValue();
-        drive.getNextValue();
-        stepToneCutoff (cutoff, toneFilter);
-        dryMix.getNextValue();
-        outputLevel.getNextValue();
-        toneFilter.clear();
-        return;
-    }
+    rectify.getNextValue();
+    drive.getNextValue();
+    stepToneCutoff (cutoff, toneFilter);
+    dryMix.getNextValue();
+    outputLevel.getNextValue();
+    toneFilter.clear();
+}
 
+void OverDriveChannel::shapeBlock (const float* x, int numSamples) noexcept
+{
     const float r = rectify.getNextValue();
     float* w = workBuffer.getWritePointer (0);
     if (r > 0.0f)
@@ -101,16 +98,41 @@ void OverDriveChannel::process (float* x, int numSamples, bool sounding)
         w[i] = overDriveShape (w[i] * k) * normaliser;
 
     stepToneCutoff (cutoff, toneFilter);
-    toneFilter.processLowPass (w, numSamples);
+}
 
+void OverDriveChannel::finishBlock (float* x, int numSamples) noexcept
+{
+    float* w = workBuffer.getWritePointer (0);
     applyWetLevelRamp (w, numSamples, previousWetLevel, wetMix);
     const float d = dryMix.getNextValue();
     mixDryWet (x, w, numSamples, d, outputLevel.getNextValue(), kMixFloorSubnormal);
 }
 
+void OverDriveChannel::process (float* x, int numSamples, bool sounding)
+{
+    if (! sounding)
+    {
+        passSilence();
+        return;
+    }
+
+    shapeBlock (x, numSamples);
+    toneFilter.processLowPass (workBuffer.getWritePointer (0), numSamples);
+    finishBlock (x, numSamples);
+}
+
 void KuOverDriveProcessor::processChannels (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
-    const bool sounding = numSamples > 0 && buffer.getMagnitude (0, numSamples) > silenceLevel;
-    left->process (buffer.getWritePointer (0), numSamples, sounding);
-    right->process (buffer.getWritePointer (1), numSamples, sounding);
+    if (! (numSamples > 0 && buffer.getMagnitude (0, numSamples) > silenceLevel))
+    {
+        left->passSilence();
+        right->passSilence();
+        return;
+    }
+
+    float* l = buffer.getWritePointer (0);
+    float* r = buffer.getWritePointer (1);
+    left->shapeBlock (l, numSamples);
+    right->shapeBlock (r, numSamples);
+    finishToneChannelPair (*left, *right, l, r, numSamples);
 }

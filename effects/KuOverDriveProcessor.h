@@ -38,8 +38,14 @@ struct OverDriveChannel
     void setSampleRate (float rate);
     void reset();
     void setControl (int index, float v) noexcept;
-    void resizeWorkBuffer (int numSamples);
     void process (float* x, int numSamples, bool sounding);
+
+    // A sounding block in three parts: rectifier blend and shaper into workBuffer (and the tone
+    // cutoff's step); the tone low-pass over it; mix and output level into x. A silent block only
+    // moves the ramps on.
+    void shapeBlock (const float* x, int numSamples) noexcept;
+    void finishBlock (float* x, int numSamples) noexcept;
+    void passSilence() noexcept;
 
     float sampleRate = 44100.0f;
     float maxShaperArgument = 1.5707964f;

@@ -40,6 +40,49 @@ inline float tanApprox (float x) noexcept
     return x + 0.33333299f * x2 * x + 0.133333f * x2 * x2 * x;
 }
 
+// c ? a : b without a branch, for choices that a noisy signal makes unpredictable.
+inline float selectWithoutBranch (bool c, float a, float b) noexcept
+{
+    std::uint32_t ia, ib;
+    std::memcpy (&ia, &a, sizeof ia);
+    std::memcpy (&ib, &b, sizeof ib);
+    const std::uint32_t mask = 0u - (std::uint32_t) c;
+    const std::uint32_t bits = (ia & mask) | (ib & ~mask);
+    float result;
+    std::memcpy (&result, &bits, sizeof result);
+    return result;
+}
+
+// std::round (halves away from zero) to the bit, without the library call: exact for every
+// float (checked against std::round over all of them); beyond the int range it is std::round.
+inline float roundHalfAway (float v) noexcept
+{
+    const float a = std::abs (v);
+    if (! (a < 2147483648.0f))
+        return std::round (v);
+    // The fraction of a float below 2^31 is exact, and so is twice it: its integer part is 1
+    // exactly when the fraction is a half or more. No branch, which noise would mispredict.
+    const float r = (float) (int) a;
+    return std::copysign (r + (float) (int) ((a - r) * 2.0f), v);
+}
+
+// std::fmod (x, y) for y > 0 to the bit, in double arithmetic without the library's loop: the
+// truncated quotient can only come out one step too far from zero, which shows as a remainder
+// of the wrong sign. Quotients beyond 2^29 (where q y would round) go to std::fmod. Its only
+// data-dependent branch is the rare correction, so noise does not upset the branch predictor.
+inline float remainderOf (float x, float y) noexcept
+{
+    const double quotient = (double) x / (double) y;
+    if (! (std::abs (quotient) < 536870912.0))
+        return std::fmod (x, y);
+
+    const double q = (double) (int) quotient; // truncation
+    double r = (double) x - q * (double) y;
+    if (r * (double) x < 0.0)
+        r += std::copysign ((double) y, (double) x);
+    return r == 0.0 ? std::copysign (0.0f, x) : (float) r;
+}
+
 // Delay time in seconds (0.03..4) for a note value chosen by v at the given tempo.
 float syncedDelayTime (float v, float bpm) noexcept;
 
