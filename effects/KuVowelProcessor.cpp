@@ -171,7 +171,7 @@ void FormantFilterChannel::beginBlock (const float* phases, int numSamples) noex
         const int i = juce::jlimit (0, LfoWavetable::size - 1, (int) std::floor (y));
         const float t = y - (float) i;
         const float a = (1.0f - t) * lfoTable[i] + t * lfoTable[i + 1];
-        lfoValue = FormantBandPass::flushTiny ((19.0f * lfoValue + a) * 0.05f);
+        lfoValue = flushTinyState ((19.0f * lfoValue + a) * 0.05f);
     }
 
     const int row = vowelRow (d, lfoValue, vowel);

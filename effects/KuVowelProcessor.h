@@ -24,13 +24,10 @@ struct FormantBandPass
     float step (float u) noexcept
     {
         const float y = b0 * u + s1;
-        s1 = flushTiny (b1 * u + s2 - a1 * y);
-        s2 = flushTiny (b2 * u - a2 * y);
+        s1 = flushTinyState (b1 * u + s2 - a1 * y);
+        s2 = flushTinyState (b2 * u - a2 * y);
         return y;
     }
-
-    // States this small are dropped, so the decay never reaches the subnormal range.
-    static float flushTiny (float x) noexcept { return std::abs ((double) x) <= 1.0e-8 ? 0.0f : x; }
 };
 
 // One channel of the formant filter: three band-passes tuned to a vowel's formants.

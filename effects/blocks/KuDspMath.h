@@ -9,6 +9,9 @@
 // Added to recursive states when they are stored, so they never decay into subnormals.
 constexpr float kDenormalGuard = 1.0e-25f;
 
+// Filter states this small are dropped, so a decay never reaches the subnormal range.
+inline float flushTinyState (float x) noexcept { return std::abs ((double) x) <= 1.0e-8 ? 0.0f : x; }
+
 // Knob curve (20^v - 1) / 19.
 inline float exp20 (float v) noexcept
 {
@@ -38,19 +41,6 @@ inline float tanApprox (float x) noexcept
 {
     const float x2 = x * x;
     return x + 0.33333299f * x2 * x + 0.133333f * x2 * x2 * x;
-}
-
-// c ? a : b without a branch, for choices that a noisy signal makes unpredictable.
-inline float selectWithoutBranch (bool c, float a, float b) noexcept
-{
-    std::uint32_t ia, ib;
-    std::memcpy (&ia, &a, sizeof ia);
-    std::memcpy (&ib, &b, sizeof ib);
-    const std::uint32_t mask = 0u - (std::uint32_t) c;
-    const std::uint32_t bits = (ia & mask) | (ib & ~mask);
-    float result;
-    std::memcpy (&result, &bits, sizeof result);
-    return result;
 }
 
 // std::round (halves away from zero) to the bit, without the library call: exact for every
