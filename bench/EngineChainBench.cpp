@@ -68,6 +68,32 @@ static void BM_ChainDefault (benchmark::State& state)
 }
 BENCHMARK (BM_ChainDefault)->Arg (64)->Arg (512);
 
+// Whole chain on silence, as between takes: the crossovers stop once their tails have rung out.
+static void BM_ChainSilence (benchmark::State& state)
+{
+    const int n = (int) state.range (0);
+    auto engine = makeChain (n, {});
+    juce::AudioBuffer<float> buffer (2, n);
+    juce::MidiBuffer midi;
+    juce::ScopedNoDenormals noDenormals;
+
+    for (int i = 0; i < 64; ++i)
+    {
+        buffer.clear();
+        engine->processBlockChain (buffer, midi, n);
+    }
+
+    for (auto _ : state)
+    {
+        buffer.clear();
+        engine->processBlockChain (buffer, midi, n);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    reportFrames (state, n);
+}
+BENCHMARK (BM_ChainSilence)->Arg (64)->Arg (512);
+
 // Whole chain with one effect type in the mid band: args (type, block size).
 static void BM_ChainOneType (benchmark::State& state)
 {

@@ -65,7 +65,11 @@ public:
         while (dequeue (index))
         {
             auto& entry = entries[index];
-            entry.pending.store (false, std::memory_order_seq_cst);
+            // One read-modify-write reads the latest flag: a push whose exchange came before it
+            // has its value seen by the load below (its release pairs with this acquire), and a
+            // push after it finds the flag clear and queues the entry again. A plain store and
+            // then the load could miss such a push on a weakly ordered processor.
+            entry.pending.exchange (false, std::memory_order_acq_rel);
             const float value = entry.value.load (std::memory_order_acquire);
             apply (std::string_view (entry.key.data(), entry.keyLength), value);
             ++applied;

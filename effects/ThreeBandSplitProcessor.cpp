@@ -31,6 +31,12 @@ void CrossoverFilter::prepare (float newSampleRate) noexcept
     coefficientsDirty = true;
 }
 
+void CrossoverFilter::snapToTarget() noexcept
+{
+    cutoff.reset (sampleRate, cutoffRampSeconds);
+    coefficientsDirty = true;
+}
+
 void CrossoverFilter::clearState() noexcept
 {
     state[0] = state[1] = state[2] = 0.0f;
@@ -125,6 +131,19 @@ void ThreeBandSplitProcessor::prepareToPlay (double newSampleRate, int newBlockS
     setPlayConfigDetails (3, 3, (double) sampleRate, newBlockSize);
 }
 
+void ThreeBandSplitProcessor::snapToTargets() noexcept
+{
+    applyPendingParameters();
+    for (auto* filter : { &lowMidFilter, &midHighFilter, &lowAllpassFilter })
+        filter->snapToTarget();
+}
+
+void ThreeBandSplitProcessor::clearFilterStates() noexcept
+{
+    for (auto* filter : { &lowMidFilter, &midHighFilter, &lowAllpassFilter })
+        filter->clearState();
+}
+
 void ThreeBandSplitProcessor::parameterChanged (const juce::String& parameterID, float value)
 {
     if (parameterID == "lowmid_freq" || parameterID == "midhigh_freq")
@@ -216,8 +235,7 @@ void ThreeBandSplitProcessor::process (juce::AudioBuffer<float>& buffer, juce::M
     {
         if (wasActive)
         {
-            for (auto* filter : { &lowMidFilter, &midHighFilter, &lowAllpassFilter })
-                filter->clearState();
+            clearFilterStates();
             wasActive = false;
         }
 

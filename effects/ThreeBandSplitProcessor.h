@@ -16,6 +16,9 @@ struct CrossoverFilter
     // New rate: the glide jumps to its target, the states are cleared and the coefficients are
     // recomputed at the next block.
     void prepare (float newSampleRate) noexcept;
+
+    // The glide jumps to its target; the coefficients follow at the next block.
+    void snapToTarget() noexcept;
     void clearState() noexcept;
 
     // One block: advanceCutoff, then the per-sample step over the block.
@@ -82,6 +85,12 @@ public:
     void parameterChanged (const juce::String& parameterID, float value) override;
 
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
+
+    // Audio thread: the values queued so far take effect at the next block without gliding.
+    void snapToTargets() noexcept;
+
+    // The filters start from silence at the next block.
+    void clearFilterStates() noexcept;
 
     CrossoverFilter lowMidFilter;     // input: the channel
     CrossoverFilter midHighFilter;    // input: the high part of lowMidFilter

@@ -2,6 +2,7 @@
 
 #include "KuDspMath.h"
 #include "KuParameterId.h"
+#include "KuRampSnap.h"
 
 #include <cmath>
 
@@ -144,6 +145,19 @@ void KuTRESK_BandSignalProcessor::process (juce::AudioBuffer<float>& buffer, juc
         setLimiterThreshold (limitThreshold.getNextValue());
 
     limiter->process (buffer.getWritePointer (0), buffer.getWritePointer (1), n);
+}
+
+void KuTRESK_BandSignalProcessor::snapToTargets() noexcept
+{
+    for (auto* ramp : { &inputGain, &outputGain, &panLeft, &panRight, &limitThreshold })
+        KuRampSnap::toTarget (*ramp);
+
+    lastInputGain = inputGain.getCurrentValue();
+    lastLeftGain = panLeft.getCurrentValue() * outputGain.getCurrentValue();
+    lastRightGain = panRight.getCurrentValue() * outputGain.getCurrentValue();
+    widthStage.setRampSteps();
+    setLimiterThreshold (limitThreshold.getCurrentValue());
+    KuRampSnap::limiterToThreshold (*limiter);
 }
 
 void KuTRESK_BandSignalProcessor::setLimiterThreshold (float db) noexcept

@@ -29,6 +29,10 @@ public:
 
     void applyParameter (std::string_view parameterID, float value) noexcept;
 
+    // Every gain, the width and the limiter threshold jump to their targets: no fade at the
+    // next block.
+    void snapToTargets() noexcept;
+
     // Input and output taper: -24 dB at 0, 0 dB at 0.5, +24 dB at 1, cubic in between.
     static float gainFromKnob (float v) noexcept;
 

@@ -2,6 +2,7 @@
 
 #include "KuDspMath.h"
 #include "KuParameterId.h"
+#include "KuRampSnap.h"
 
 #include <cmath>
 
@@ -66,6 +67,14 @@ KuTRESK_EngineMain::KuTRESK_EngineMain()
     masterLimiter->thresholdGain = 0.9660509f;
 
     masterLimitOn = masterBypassed = playHeadPassed = false;
+
+    // The look-aheads are fixed at construction, whatever the rate, so the lines never grow.
+    const int bandLookahead = bands[0]->limiter->lookaheadSamples;
+    masterBypassDelay.prepare (bandLookahead + masterLimiter->lookaheadSamples);
+    for (auto& line : bandBypassDelays)
+        line.prepare (bandLookahead);
+    standIn.setSize (4, masterBypassDelay.getMaxDelay() + 1);
+    standIn.clear();
 }
 
 KuTRESK_EngineMain::~KuTRESK_EngineMain()
@@ -83,9 +92,36 @@ void KuTRESK_EngineMain::parameterChanged (const juce::String& parameterID, floa
     masterEq->parameterChanged (parameterID, value);
 }
 
+void KuTRESK_EngineMain::receiveParameters() noexcept
+{
+    // The flag first: every value queued before it was raised is then applied by this drain.
+    const bool snap = snapPending.exchange (false, std::memory_order_acquire);
+    applyPendingParameters();
+    if (snap)
+        snapToTargets();
+}
+
 void KuTRESK_EngineMain::applyPendingParameters() noexcept
 {
     pendingParameters.drain ([this] (std::string_view id, float value) { applyParameter (id, value); });
+}
+
+void KuTRESK_EngineMain::requestSnapToTargets() noexcept
+{
+    snapPending.store (true, std::memory_order_release);
+}
+
+void KuTRESK_EngineMain::snapToTargets() noexcept
+{
+    for (auto* ramp : { &masterInputGain, &masterOutputGain, &masterPanLeft, &masterPanRight,
+                        &bandMuteGains[0], &bandMuteGains[1], &bandMuteGains[2] })
+        KuRampSnap::toTarget (*ramp);
+    KuRampSnap::limiterToThreshold (*masterLimiter);
+
+    for (auto& band : bands)
+        band->snapToTargets();
+    splitterLeft->snapToTargets();
+    splitterRight->snapToTargets();
 }
 
 float KuTRESK_EngineMain::masterGainFromKnob (float v) noexcept
@@ -162,6 +198,9 @@ void KuTRESK_EngineMain::prepareToPlay (double newSampleRate, int maximumExpecte
     splitterRight->prepareToPlay (sampleRate, blockSize);
     for (auto& band : bands)
         band->prepareToPlay (newSampleRate, maximumExpectedSamplesPerBlock);
+
+    // Whatever arrived before playback starts is in place from its first sample.
+    requestSnapToTargets();
 }
 
 // Grows only: a shorter block uses the front of the buffers, so alternating long blocks
@@ -204,12 +243,21 @@ void KuTRESK_EngineMain::storeMeter (int index, const juce::AudioBuffer<float>& 
     meterLevels[(size_t) index].store (juce::jlimit (0.0f, 2.0f, peak), std::memory_order_relaxed);
 }
 
+float KuTRESK_EngineMain::largestSplitPeak (int numSamples) const noexcept
+{
+    float peak = 0.0f;
+    for (auto* split : { &splitBufferLeft, &splitBufferRight })
+        for (int ch = 0; ch < 3; ++ch)
+            peak = juce::jmax (peak, split->getMagnitude (ch, 0, numSamples));
+    return peak;
+}
+
 void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples)
 {
     juce::ScopedNoDenormals noDenormals;
     const int n = juce::jmin (numSamples, buffer.getNumSamples());
 
-    applyPendingParameters();
+    receiveParameters();
 
     if (buffer.getNumChannels() < 2 || n < 0)
         return;
@@ -229,6 +277,8 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
 
     if (masterBypassed)
     {
+        passDelayed (buffer, n);
+
         if (! meterHold.load())
         {
             for (int i = 0; i < 6; ++i)
@@ -244,8 +294,27 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
         return;
     }
 
+    const int latency = latencySamples();
+    if (wasBypassed)
+    {
+        // The crossovers stopped mid-signal: resumed as they were, they would ring with audio
+        // from before the bypass.
+        wasBypassed = false;
+        masterStandInLeft = latency;
+        splitterLeft->clearFilterStates();
+        splitterRight->clearFilterStates();
+        crossoverTailRinging = false;
+    }
+    masterStandInLeft = juce::jmin (masterStandInLeft, latency); // the master limiter may have gone off since
+    const int masterStandIn = juce::jmin (n, masterStandInLeft);
+    masterBypassDelay.readNext (standIn.getWritePointer (0), standIn.getWritePointer (1), masterStandIn, latency);
+    masterBypassDelay.push (buffer.getReadPointer (0), buffer.getReadPointer (1), n);
+
+    // A silent input is not split once the crossovers have rung out: their filters still sound
+    // for a while after the input stops, and cutting that tail would click.
     const float inputPeak = juce::jmax (buffer.getMagnitude (0, 0, n), buffer.getMagnitude (1, 0, n));
-    const bool active = inputPeak > silenceThreshold;
+    const bool inputAudible = inputPeak > silenceThreshold;
+    const bool active = inputAudible || crossoverTailRinging;
 
     if (active)
         buffer.applyGain (0, n, masterInputGain.getNextValue());
@@ -260,6 +329,9 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
     splitterLeft->process (splitBufferLeft, midi, n);
     splitterRight->process (splitBufferRight, midi, n);
 
+    if (active)
+        crossoverTailRinging = inputAudible || largestSplitPeak (n) > silenceThreshold;
+
     if (n > 0)
     {
         for (int b = 0; b < numBands; ++b)
@@ -270,8 +342,7 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
     }
 
     for (int b = 0; b < numBands; ++b)
-        if (! bandBypassed[(size_t) b])
-            bands[(size_t) b]->process (bandBuffers[(size_t) b], midi, n);
+        processBand (b, midi, n);
 
     for (int b = 0; b < numBands; ++b)
         bandBuffers[(size_t) b].applyGain (0, n, bandMuteGains[(size_t) b].getNextValue());
@@ -300,12 +371,78 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
     if (masterLimitOn)
         masterLimiter->process (buffer.getWritePointer (0), buffer.getWritePointer (1), n);
 
+    if (masterStandIn > 0)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            buffer.copyFrom (ch, 0, standIn, ch, 0, masterStandIn);
+        masterStandInLeft -= masterStandIn;
+    }
+
     if (meterCountdown <= 0)
     {
         meterCountdown = meterInterval;
         storeMeter (6, buffer, 0, n);
         storeMeter (7, buffer, 1, n);
     }
+}
+
+// A bypassed band comes out as late as its strip's limiter would have made it.
+void KuTRESK_EngineMain::processBand (int b, juce::MidiBuffer& midi, int n)
+{
+    auto& bandBuffer = bandBuffers[(size_t) b];
+    auto& line = bandBypassDelays[(size_t) b];
+    auto* left = bandBuffer.getWritePointer (0);
+    auto* right = bandBuffer.getWritePointer (1);
+    const int lookahead = bands[(size_t) b]->limiter->lookaheadSamples;
+
+    if (bandBypassed[(size_t) b])
+    {
+        line.delayInPlace (left, right, n, lookahead);
+        bandWasBypassed[(size_t) b] = true;
+        return;
+    }
+
+    if (bandWasBypassed[(size_t) b])
+    {
+        bandWasBypassed[(size_t) b] = false;
+        bandStandInLeft[(size_t) b] = lookahead;
+    }
+
+    const int standInSamples = juce::jmin (n, bandStandInLeft[(size_t) b]);
+    line.readNext (standIn.getWritePointer (2), standIn.getWritePointer (3), standInSamples, lookahead);
+    line.push (left, right, n);
+
+    bands[(size_t) b]->process (bandBuffer, midi, n);
+
+    if (standInSamples > 0)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            bandBuffer.copyFrom (ch, 0, standIn, ch + 2, 0, standInSamples);
+        bandStandInLeft[(size_t) b] -= standInSamples;
+    }
+}
+
+int KuTRESK_EngineMain::latencySamples() const noexcept
+{
+    return bands[0]->limiter->lookaheadSamples + (masterLimitOn ? masterLimiter->lookaheadSamples : 0);
+}
+
+// Master and host bypass: the input, bit for bit, as late as the chain would have made it.
+void KuTRESK_EngineMain::passDelayed (juce::AudioBuffer<float>& buffer, int n) noexcept
+{
+    masterBypassDelay.delayInPlace (buffer.getWritePointer (0), buffer.getWritePointer (1), n, latencySamples());
+    wasBypassed = true;
+}
+
+void KuTRESK_EngineMain::processBypassedBlock (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    const int n = juce::jmin (numSamples, buffer.getNumSamples());
+
+    // Values still arrive while the host bypasses, so the chain resumes with them.
+    receiveParameters();
+
+    if (buffer.getNumChannels() >= 2 && n > 0)
+        passDelayed (buffer, n);
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Ku3BandEqProcessor.h"
+#include "KuBypassDelay.h"
 #include "KuSmoothedValue.h"
 #include "KuTRESK_BandSignalProcessor.h"
 #include "Limiter2.h"
@@ -24,7 +25,8 @@
 // prepareToPlay at its start), then hands each value on synchronously to the bands, slots and
 // crossovers. So every ramp, flag and effect control below the engine is written on the audio
 // thread only, and a ramp's target, step and countdown always change together.
-// meterLevels and meterHold are the only members read or written by another thread (the editor).
+// Besides the hand-over and the snap request, meterLevels and meterHold are the only members
+// read or written by another thread (the editor).
 class KuTRESK_EngineMain : public juce::AudioProcessor
 {
 public:
@@ -42,11 +44,26 @@ public:
     // and serialises calls with prepareToPlay. Blocks up to the prepared size allocate nothing.
     void processBlockChain (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples);
 
+    // The host's bypass: the input comes out delayed by the latency the chain reports, unchanged.
+    void processBypassedBlock (juce::AudioBuffer<float>& buffer, int numSamples);
+
+    // The delay of everything the chain outputs: the band limiters' look-ahead, plus the master
+    // limiter's while it runs. Bypassed paths are delayed as much.
+    int latencySamples() const noexcept;
+
     // Grows the five work buffers and the master limiter for blocks above 512 samples.
     void prepareBuffers (int numSamples);
 
     // Message or state thread: the band strip's slot order from a five-digit code (12345).
     void setBandSlotOrder (int band, int orderCode);
+
+    // Any thread: the values queued so far take effect at the next block without gliding, as
+    // after a state load. prepareToPlay asks the same for the first block after it.
+    void requestSnapToTargets() noexcept;
+
+    // Audio thread: every ramp of the crossovers, the band strips and the master stage jumps to
+    // its target. The effects keep their own fades.
+    void snapToTargets() noexcept;
 
     // Audio thread: applies every queued parameter value now.
     void applyPendingParameters() noexcept;
@@ -95,9 +112,27 @@ public:
 
 private:
     void storeMeter (int index, const juce::AudioBuffer<float>& source, int channel, int numSamples) noexcept;
+    void receiveParameters() noexcept;
+    void passDelayed (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+    void processBand (int band, juce::MidiBuffer& midi, int numSamples);
+    float largestSplitPeak (int numSamples) const noexcept;
 
     ParameterHandOver pendingParameters;
+    // Raised after the values it concerns were queued; read before the queue is drained.
+    std::atomic<bool> snapPending { false };
     int bufferCapacity = 512;
+    bool crossoverTailRinging = false; // the last split block still sounded above the threshold
+
+    // Bypass paths. Each line takes its input on every block, bypassed or not, so that switching
+    // a bypass never jumps in time. When a bypass ends, the limiters' look-ahead lines still hold
+    // audio from before it: for as many samples the delayed input stands in for their output.
+    KuBypassDelay masterBypassDelay;
+    std::array<KuBypassDelay, numBands> bandBypassDelays;
+    juce::AudioBuffer<float> standIn; // channels 0, 1: master; 2, 3: the band being processed
+    bool wasBypassed = false;
+    int masterStandInLeft = 0;
+    std::array<bool, numBands> bandWasBypassed {};
+    std::array<int, numBands> bandStandInLeft {};
     const juce::String lowMidFreqId { "lowmid_freq" }, midHighFreqId { "midhigh_freq" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KuTRESK_EngineMain)

@@ -16,8 +16,13 @@ struct StereoWidthStage
         setRampSteps();
     }
 
-    // Gives the ramp its 22 steps and lets it jump to its target.
-    void setRampSteps() noexcept { width.reset (1.0, (double) rampSteps); }
+    // Gives the ramp its 22 steps and lets it jump to its target. The gains follow the jump:
+    // process only recomputes them while the ramp runs.
+    void setRampSteps() noexcept
+    {
+        width.reset (1.0, (double) rampSteps);
+        setGains (width.getCurrentValue());
+    }
 
     void setKnob (float v) noexcept
     {
@@ -32,11 +37,7 @@ struct StereoWidthStage
             return;
 
         if (width.isSmoothing())
-        {
-            const float w = width.getNextValue();
-            midGain = 1.0f / juce::jmax (2.0f, w + 1.0f);
-            sideGain = w * midGain;
-        }
+            setGains (width.getNextValue());
 
         // Computed per sample in place: M and S never need a buffer of their own.
         for (int i = 0; i < numSamples; ++i)
@@ -46,6 +47,12 @@ struct StereoWidthStage
             left[i] = mid + side;
             right[i] = mid - side;
         }
+    }
+
+    void setGains (float w) noexcept
+    {
+        midGain = 1.0f / juce::jmax (2.0f, w + 1.0f);
+        sideGain = w * midGain;
     }
 
     float midGain = 0.5f;

@@ -1,5 +1,6 @@
 #include "KuParamBase.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -35,18 +36,21 @@ KuParamBase::~KuParamBase()
 
 void KuParamBase::timerCallback (int) {}
 
-std::optional<double> KuParamBase::readNumber (const juce::String& text)
+bool KuParamBase::holdsNumber (const juce::String& text)
 {
     const auto t = text.trimStart();
     auto p = t.getCharPointer();
     if (*p == '+' || *p == '-')
         ++p;
-    const bool leadingDigit = juce::CharacterFunctions::isDigit (*p)
-                              || (*p == '.' && juce::CharacterFunctions::isDigit (p[1]));
-    if (! leadingDigit)
+    return juce::CharacterFunctions::isDigit (*p) || (*p == '.' && juce::CharacterFunctions::isDigit (p[1]));
+}
+
+std::optional<double> KuParamBase::readNumber (const juce::String& text)
+{
+    if (! holdsNumber (text))
         return std::nullopt;
 
-    const double value = t.getDoubleValue();
+    const double value = text.trimStart().getDoubleValue();
     if (! std::isfinite (value))
         return std::nullopt;
     return value;
@@ -114,25 +118,33 @@ void KuParamBase::storeLiveValues (const juce::String& childName)
 
 void KuParamBase::switchSnapshot (int index)
 {
-    const juce::ScopedLock lock (stateLock);
-    snapshotIndex = index;
+    std::array<std::optional<double>, ParameterTable::numParameters> loaded;
 
-    const juce::String target = index != 0 ? "snap_b" : "snap_a";
-    const juce::String other = index != 0 ? "snap_a" : "snap_b";
+    {
+        const juce::ScopedLock lock (stateLock);
+        snapshotIndex = index;
 
-    storeLiveValues (other);
+        const juce::String target = index != 0 ? "snap_b" : "snap_a";
+        const juce::String other = index != 0 ? "snap_a" : "snap_b";
 
-    // A value the snapshot does not hold as a number keeps the live value.
-    const auto targetChild = snapshots.getChildWithName (target);
+        storeLiveValues (other);
+
+        // A value the snapshot does not hold as a number keeps the live value.
+        const auto targetChild = snapshots.getChildWithName (target);
+        for (int i = 0; i < ParameterTable::numParameters; ++i)
+        {
+            const auto& id = parameterTable->ids[i];
+            if (targetChild.hasProperty (id))
+                loaded[(size_t) i] = readNumber (targetChild[id].toString());
+        }
+    }
+
+    // The host hears of each value without the lock held: it may handle that while one of its
+    // own threads waits for the lock in getStateInformation.
     const bool gesture = isUserOperation();
     for (int i = 0; i < ParameterTable::numParameters; ++i)
-    {
-        const auto& id = parameterTable->ids[i];
-        if (! targetChild.hasProperty (id))
-            continue;
-        if (const auto value = readNumber (targetChild[id].toString()))
+        if (const auto& value = loaded[(size_t) i])
             setNormalisedValue (paramIDs[i], (float) *value, gesture);
-    }
 }
 
 void KuParamBase::copySnapshot()

@@ -46,8 +46,11 @@ public:
     // Sets a normalised value so that the parameter road, the host and attached controls follow.
     void setNormalisedValue (const juce::String& id, float value, bool asGesture);
 
-    // Reads the leading number of a text; nothing for texts without one and for NaN or infinity.
+    // Reads the leading number of a text; nothing for texts without one and for numbers that are
+    // not finite (NaN, infinity, or too large for a double).
     static std::optional<double> readNumber (const juce::String& text);
+    // The text starts with a number, finite or not.
+    static bool holdsNumber (const juce::String& text);
 
     std::unique_ptr<juce::UndoManager> undoManager;
     std::unique_ptr<ParameterTable> parameterTable;

@@ -5,7 +5,9 @@
 #include "Limiter2.h"
 #include "Kutresk_freeAudioProcessorEditor.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace
 {
@@ -86,13 +88,12 @@ Kutresk_freeAudioProcessor::Kutresk_freeAudioProcessor (juce::File settingsRoot)
     playHeadPassed = false;
 
     setLatencySamples (computeLatencySamples());
-    undoGroupingWatcher.startTimer (10);
+    messageThreadWatcher.startTimer (10);
 }
 
 Kutresk_freeAudioProcessor::~Kutresk_freeAudioProcessor()
 {
-    undoGroupingWatcher.stopTimer();
-    cancelPendingUpdate();
+    messageThreadWatcher.stopTimer();
     stopTimer (0);
     stopTimer (1);
     stopTimer (2);
@@ -128,6 +129,12 @@ void Kutresk_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     engine->processBlockChain (buffer, midi, buffer.getNumSamples());
 }
 
+void Kutresk_freeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedLock lock (engineLock);
+    engine->processBypassedBlock (buffer, buffer.getNumSamples());
+}
+
 double Kutresk_freeAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool Kutresk_freeAudioProcessor::acceptsMidi() const { return true; }
 bool Kutresk_freeAudioProcessor::producesMidi() const { return false; }
@@ -141,7 +148,8 @@ bool Kutresk_freeAudioProcessor::hasEditor() const { return true; }
 int Kutresk_freeAudioProcessor::getNumPrograms() { return 1; }
 int Kutresk_freeAudioProcessor::getCurrentProgram() { return 0; }
 void Kutresk_freeAudioProcessor::setCurrentProgram (int) {}
-const juce::String Kutresk_freeAudioProcessor::getProgramName (int) { return {}; }
+// Hosts list the one program by its name; a nameless one shows as a blank entry.
+const juce::String Kutresk_freeAudioProcessor::getProgramName (int) { return "Default"; }
 void Kutresk_freeAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void Kutresk_freeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -165,7 +173,17 @@ void Kutresk_freeAudioProcessor::setStateInformation (const void* data, int size
 {
     if (data == nullptr || sizeInBytes <= 8)
         return;
-    if (auto state = getXmlFromBinary (data, sizeInBytes))
+
+    // JUCE's binary XML form. The length word is unsigned: a word beyond the data (also one of
+    // 2^31 or more) means the text that is there.
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != 0x21324356u)
+        return;
+    const auto length = juce::jmin ((juce::uint64) juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint64) sizeInBytes - 8);
+    if (length == 0)
+        return;
+
+    if (auto state = juce::parseXML (juce::String::fromUTF8 (bytes + 8, (int) length)))
         setStateFromXml (state.get());
 }
 
@@ -176,16 +194,21 @@ void Kutresk_freeAudioProcessor::writeStateToXml (juce::XmlElement& state)
     // A save inside the 300 ms after a load must not end the load's busy period.
     const bool wasBusy = isStateBusy.exchange (true);
 
+    // A load on another thread whose values the message thread has not taken over yet is what
+    // the state now is.
+    const auto& loaded = sharedValuesFromLoad;
+
     state.setAttribute ("pluginVersion", versionString.removeCharacters (".").getIntValue());
-    state.setAttribute ("presetName", presetName.toString());
+    state.setAttribute ("presetName", loaded.loaded ? loaded.presetName : presetName.toString());
 
     for (int i = 0; i < paramIDs.size(); ++i)
         state.setAttribute (paramIDs[i], realToText ((double) getNormalisedValue (i)));
 
     for (int band = 0; band < 3; ++band)
-        state.setAttribute (slotOrderAttributes[band], slotOrderValues[band].toString().getIntValue());
+        state.setAttribute (slotOrderAttributes[band], loaded.loaded ? loaded.slotOrders[band]
+                                                                     : slotOrderValues[band].toString().getIntValue());
 
-    state.setAttribute ("snapshot_index", snapshotIndex.toString().getIntValue());
+    state.setAttribute ("snapshot_index", loaded.loaded ? loaded.snapshotIndex : snapshotIndex.toString().getIntValue());
 
     if (snapshots.isValid())
     {
@@ -218,15 +241,19 @@ void Kutresk_freeAudioProcessor::setStateFromXml (const juce::XmlElement* state)
     const juce::ScopedLock lock (stateLock);
     isStateBusy = true;
 
+    SharedValuesFromLoad shared;
+
     if (state == nullptr || ! state->hasTagName ("KUTRESKFREE"))
     {
         // A rejected document ends the preset load the editor started.
-        isLoadingPreset = false;
+        shared.presetLoadEnded = true;
+        publishSharedValues (shared);
         startTimer (2, 300);
         return;
     }
 
-    presetName = state->getStringAttribute ("presetName");
+    shared.loaded = true;
+    shared.presetName = state->getStringAttribute ("presetName");
 
     const auto versionText = state->getStringAttribute ("pluginVersion");
     int version = versionText.getIntValue();
@@ -235,7 +262,7 @@ void Kutresk_freeAudioProcessor::setStateFromXml (const juce::XmlElement* state)
             version *= 10;
         while (version < 1000);
 
-    snapshotIndex = state->getStringAttribute ("snapshot_index").getIntValue() != 0 ? 1 : 0;
+    shared.snapshotIndex = state->getStringAttribute ("snapshot_index").getIntValue() != 0 ? 1 : 0;
 
     // Only a complete snapshot tree is taken; anything else is rebuilt from the loaded values.
     bool snapshotTreeTaken = false;
@@ -258,11 +285,12 @@ void Kutresk_freeAudioProcessor::setStateFromXml (const juce::XmlElement* state)
             continue;
         }
 
+        // No number at all reads 0; a number that is not finite (nan, inf, 1e400) is refused.
         const auto text = state->getStringAttribute (id);
         if (const auto value = readNumber (text))
             setParameterByIndex (*valueTreeState, paramIDs, i, (float) juce::jlimit (0.0, 1.0, *value));
-        else if (! text.containsIgnoreCase ("nan") && ! text.containsIgnoreCase ("inf"))
-            setParameterByIndex (*valueTreeState, paramIDs, i, 0.0f); // no number at all reads 0
+        else if (! holdsNumber (text) && ! text.containsIgnoreCase ("nan") && ! text.containsIgnoreCase ("inf"))
+            setParameterByIndex (*valueTreeState, paramIDs, i, 0.0f);
     }
 
     // States before 1051 stored the overdrive's output knob at 0 meaning full level.
@@ -277,6 +305,9 @@ void Kutresk_freeAudioProcessor::setStateFromXml (const juce::XmlElement* state)
         }
     }
 
+    // A loaded session sounds as stored from its first block: nothing glides in.
+    engine->requestSnapToTargets();
+
     if (! snapshotTreeTaken)
     {
         buildSnapshotTree();
@@ -289,10 +320,11 @@ void Kutresk_freeAudioProcessor::setStateFromXml (const juce::XmlElement* state)
         const int code = state->hasAttribute (slotOrderAttributes[band])
                              ? sanitiseSlotOrder (state->getStringAttribute (slotOrderAttributes[band]).getIntValue())
                              : 12345;
-        slotOrderValues[band] = code;
+        shared.slotOrders[band] = code;
         engine->setBandSlotOrder (band, code);
     }
 
+    publishSharedValues (shared);
     startTimer (0, 80);
     startTimer (2, 300);
 }
@@ -321,11 +353,12 @@ void Kutresk_freeAudioProcessor::parameterChanged (const juce::String& parameter
         const bool on = newValue > 0.0f;
         if (masterLimitOn.exchange (on) != on)
         {
-            // Latency changes are reported from the message thread only.
+            // Latency changes are reported from the message thread only; the audio thread (host
+            // automation) only raises a flag for the watcher.
             if (juce::MessageManager::existsAndIsCurrentThread())
                 updateLatency();
             else
-                triggerAsyncUpdate();
+                latencyUpdatePending.store (true, std::memory_order_release);
         }
     }
 }
@@ -354,9 +387,13 @@ void Kutresk_freeAudioProcessor::timerCallback (int timerID)
             stopTimer (1);
             break;
         case 2:
+        {
+            // Under the lock a save holds while it keeps the flag, so the period ends for good.
+            const juce::ScopedLock lock (stateLock);
             isStateBusy = false;
             stopTimer (2);
             break;
+        }
         default:
             break;
     }
@@ -381,10 +418,55 @@ void Kutresk_freeAudioProcessor::resendSlotParameters()
     }
 }
 
-void Kutresk_freeAudioProcessor::UndoGroupingWatcher::timerCallback()
+void Kutresk_freeAudioProcessor::MessageThreadWatcher::timerCallback()
 {
     if (owner.undoRestartPending.exchange (false, std::memory_order_relaxed))
         owner.startTimer (1, 50);
+
+    if (owner.latencyUpdatePending.exchange (false, std::memory_order_acquire))
+        owner.updateLatency();
+
+    if (owner.sharedValuesPending.exchange (false, std::memory_order_acquire))
+    {
+        const juce::ScopedLock lock (owner.stateLock);
+        owner.takeOverSharedValues();
+    }
+}
+
+// Under stateLock. On the message thread the values are written at once (after what an earlier
+// load on another thread left); elsewhere they wait for the watcher.
+void Kutresk_freeAudioProcessor::publishSharedValues (const SharedValuesFromLoad& values)
+{
+    auto& pending = sharedValuesFromLoad;
+    if (values.loaded)
+    {
+        pending.loaded = true;
+        pending.presetName = values.presetName;
+        pending.snapshotIndex = values.snapshotIndex;
+        std::copy (std::begin (values.slotOrders), std::end (values.slotOrders), std::begin (pending.slotOrders));
+    }
+    pending.presetLoadEnded = pending.presetLoadEnded || values.presetLoadEnded;
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        takeOverSharedValues();
+    else
+        sharedValuesPending.store (true, std::memory_order_release);
+}
+
+// Message thread, under stateLock.
+void Kutresk_freeAudioProcessor::takeOverSharedValues()
+{
+    auto& pending = sharedValuesFromLoad;
+    if (pending.loaded)
+    {
+        presetName = pending.presetName;
+        snapshotIndex = pending.snapshotIndex;
+        for (int band = 0; band < 3; ++band)
+            slotOrderValues[band] = pending.slotOrders[band];
+    }
+    if (pending.presetLoadEnded)
+        isLoadingPreset = false;
+    pending = {};
 }
 
 int Kutresk_freeAudioProcessor::computeLatencySamples() const
@@ -403,4 +485,3 @@ void Kutresk_freeAudioProcessor::updateLatency()
         setLatencySamples (latency);
 }
 
-void Kutresk_freeAudioProcessor::handleAsyncUpdate() { updateLatency(); }

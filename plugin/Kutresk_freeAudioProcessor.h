@@ -14,8 +14,7 @@ class KuTRESK_EngineMain;
 // the A/B snapshots, the shared values the editor binds to, and the settings.
 class Kutresk_freeAudioProcessor : public juce::AudioProcessor,
                                    public KuParamBase,
-                                   public KuTRESK_AudioProcessorStates,
-                                   private juce::AsyncUpdater
+                                   public KuTRESK_AudioProcessorStates
 {
 public:
     Kutresk_freeAudioProcessor();
@@ -27,6 +26,8 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    // The host's bypass: the input, delayed by the reported latency.
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -62,21 +63,37 @@ public:
     juce::CriticalSection engineLock;
 
 private:
-    // Restarts the undo-grouping timer for changes that arrived off the message thread: they
-    // only raise a flag (no lock, no allocation), which this message-thread timer picks up.
-    struct UndoGroupingWatcher : juce::Timer
+    // Does on the message thread what other threads (the audio thread, a host thread) only ask
+    // for by raising a flag: no lock, no allocation and no shared juce::Value written there.
+    struct MessageThreadWatcher : juce::Timer
     {
-        explicit UndoGroupingWatcher (Kutresk_freeAudioProcessor& p) : owner (p) {}
+        explicit MessageThreadWatcher (Kutresk_freeAudioProcessor& p) : owner (p) {}
         void timerCallback() override;
         Kutresk_freeAudioProcessor& owner;
     };
 
-    void handleAsyncUpdate() override;
+    // What a state load makes of the shared juce::Values, which only the message thread writes.
+    // A load on another thread leaves it here for the watcher, and saves read it until then.
+    // Guarded by stateLock.
+    struct SharedValuesFromLoad
+    {
+        bool loaded = false;
+        juce::String presetName;
+        int snapshotIndex = 0;
+        int slotOrders[3] { 12345, 12345, 12345 };
+        bool presetLoadEnded = false;
+    };
+
+    void publishSharedValues (const SharedValuesFromLoad& values);
+    void takeOverSharedValues();
     void updateLatency();
     void resendSlotParameters();
 
     std::atomic<bool> undoRestartPending { false };
-    UndoGroupingWatcher undoGroupingWatcher { *this };
+    std::atomic<bool> latencyUpdatePending { false };
+    std::atomic<bool> sharedValuesPending { false };
+    SharedValuesFromLoad sharedValuesFromLoad;
+    MessageThreadWatcher messageThreadWatcher { *this };
 
     std::atomic<bool> masterLimitOn { false };
 

@@ -41,10 +41,11 @@ std::unique_ptr<juce::XmlElement> ZerodeRettingState::readSettingsRoot() const
     if (! file.existsAsFile())
         return nullptr;
 
-    // The parser accepts a cut-off document; a settings file with any parse error counts as spoilt.
+    // The parser accepts a cut-off document; a settings file with any parse error counts as spoilt,
+    // and one with another root element is not ours.
     juce::XmlDocument document (file);
     auto root = document.getDocumentElement();
-    if (! document.getLastParseError().isEmpty())
+    if (! document.getLastParseError().isEmpty() || root == nullptr || ! root->hasTagName ("KUTRESKFREE"))
         return nullptr;
     return root;
 }
@@ -76,7 +77,7 @@ void ZerodeRettingState::loadSettings()
 
     auto root = readSettingsRoot();
 
-    // A missing, empty or malformed file is replaced by one holding the defaults.
+    // A missing, empty, malformed or foreign file is replaced by one holding the defaults.
     if (root == nullptr)
     {
         const auto defaultFolder = getDefaultPresetFolder().getFullPathName();

@@ -6,17 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace
 {
 // A strip as the engine leaves it after the processor has pushed the band's defaults.
 struct StripFixture
 {
-    explicit StripFixture (int band = 0, double rate = 44100.0, int block = 256) : strip (band)
+    // `restored` arrives after the defaults and before preparation, as from a session load.
+    explicit StripFixture (int band = 0, double rate = 44100.0, int block = 256,
+                           std::vector<std::pair<const char*, float>> restored = {})
+        : strip (band)
     {
         const std::string p = strip.idPrefix.toStdString();
         for (auto [word, value] : { std::pair { "input", 0.5f }, { "width", 0.5f }, { "pan", 0.5f },
                                     { "output", 0.5f }, { "limit", 0.0f }, { "fxslot1", 0.0f }, { "slotonoff1", 1.0f } })
+            strip.applyParameter (p + word, value);
+        for (auto [word, value] : restored)
             strip.applyParameter (p + word, value);
         strip.prepareToPlay (rate, block);
     }
@@ -165,6 +172,36 @@ TEST (BandStrip, LimitOffLeavesLoudBandsAloneAtAnyRate)
         EXPECT_NEAR (out.getMagnitude (0, 0, 256), 2.1f, 0.05f) << rate;
         EXPECT_FLOAT_EQ (f.strip.limiter->thresholdDb, 12.0f) << rate;
     }
+}
+
+// A session load restores the values and the host then prepares the strip: once settled, the
+// values sound as they do when turned while the strip runs, at every rate.
+TEST (BandStrip, ValuesRestoredBeforePreparationSoundAsWhenSetWhileRunning)
+{
+    const std::vector<std::pair<const char*, float>> sessions[] = {
+        { { "width", 0.2f }, { "input", 0.8f }, { "output", 0.3f }, { "pan", 0.2f }, { "limit", 1.0f } },
+        { { "width", 0.9f }, { "output", 0.6f } },
+    };
+
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+        for (const auto& session : sessions)
+        {
+            SCOPED_TRACE (juce::String (session[0].second) + " at " + juce::String (rate));
+            StripFixture restored (0, rate, 256, session);
+            StripFixture turned (0, rate);
+            turned.run (5, 256, 1.0f);
+            for (auto [word, value] : session)
+                turned.set (word, value);
+
+            // Past the 500 ms release of a limiter that was switched on while running.
+            const int blocks = (int) (rate * 1.2 / 256.0);
+            const auto a = restored.run (blocks + 5, 256, 1.0f);
+            const auto b = turned.run (blocks, 256, 1.0f);
+            ASSERT_EQ (restored.t, turned.t);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 256; ++i)
+                    ASSERT_NEAR (a.getSample (ch, i), b.getSample (ch, i), 1.0e-4f) << "channel " << ch << " sample " << i;
+        }
 }
 
 TEST (BandStrip, LimitSwitchGlidesTheThresholdOverItsRamp)

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -115,40 +116,161 @@ TEST (BandEngine, ValuesFromOtherThreadsWaitForTheNextBlockAndRepeatsDoNotRestar
     EXPECT_EQ (f.engine->masterOutputGain.getCountdown(), countdown - 1);
 }
 
-TEST (BandEngine, MasterBypassPassesTheBlockBitForBitAndKeepsOutputMeters)
+// Master bypass passes the input bit for bit, delayed by the latency the chain reports (the band
+// limiters' look-ahead, plus the master limiter's while it is on): also the samples that were
+// taken in just before it was switched on.
+TEST (BandEngine, MasterBypassPassesTheInputBitForBitAtTheReportedLatencyAndKeepsOutputMeters)
 {
-    EngineFixture f;
-    f.set ("lowband_fx1knob1", 0.7f);
-    for (int b = 0; b < 3; ++b)
-        f.sine (300.0f);
-    f.set ("master_bypass", 1.0f);
-
-    juce::Random random (11);
-    float lastPeak = f.meter (6);
-    for (int b = 0; b < 20; ++b)
+    for (bool masterLimit : { false, true })
     {
-        const int n = b % 3 == 0 ? 100 : 512;
-        juce::AudioBuffer<float> buffer (2, n);
-        fillNoise (buffer, random, n);
-        buffer.applyGain (0.05f * (float) (b + 1));
-        const juce::AudioBuffer<float> original (buffer);
-        f.engine->processBlockChain (buffer, f.midi, n);
+        EngineFixture f;
+        f.set ("master_limit", masterLimit ? 1.0f : 0.0f);
+        f.set ("lowband_fx1knob1", 0.7f);
+        juce::Random random (11);
+        std::vector<float> history[2];
+        auto noiseBlock = [&] (int n, float level) {
+            juce::AudioBuffer<float> buffer (2, n);
+            fillNoise (buffer, random, n);
+            buffer.applyGain (level);
+            for (int ch = 0; ch < 2; ++ch)
+                history[ch].insert (history[ch].end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + n);
+            f.engine->processBlockChain (buffer, f.midi, n);
+            return buffer;
+        };
 
-        for (int ch = 0; ch < 2; ++ch)
-            ASSERT_EQ (0, std::memcmp (buffer.getReadPointer (ch), original.getReadPointer (ch), sizeof (float) * (size_t) n));
-        for (int i = 0; i < 6; ++i)
-            EXPECT_EQ (f.meter (i), 0.0f);
+        for (int b = 0; b < 3; ++b)
+            noiseBlock (512, 0.5f);
+        f.set ("master_bypass", 1.0f);
 
-        // The countdown continues from the blocks before bypass.
-        if (f.meter (6) != lastPeak)
+        const int latency = f.engine->latencySamples();
+        EXPECT_EQ (latency, masterLimit ? 661 : 220);
+        float lastPeak = f.meter (6);
+        for (int b = 0; b < 20; ++b)
         {
-            EXPECT_FLOAT_EQ (f.meter (6), original.getMagnitude (0, 0, n)) << b;
-            EXPECT_FLOAT_EQ (f.meter (7), original.getMagnitude (1, 0, n)) << b;
-            EXPECT_EQ ((b + 3) % 8, 0) << "output meters move every 8th block, block " << b;
-            lastPeak = f.meter (6);
+            const int n = b % 3 == 0 ? 100 : 512;
+            const auto out = noiseBlock (n, 0.05f * (float) (b + 1));
+            const size_t end = history[0].size();
+
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_EQ (0, std::memcmp (out.getReadPointer (ch), history[ch].data() + end - (size_t) n - (size_t) latency,
+                                           sizeof (float) * (size_t) n)) << "block " << b;
+            for (int i = 0; i < 6; ++i)
+                EXPECT_EQ (f.meter (i), 0.0f);
+
+            // The countdown continues from the blocks before bypass; the meters show the output.
+            if (f.meter (6) != lastPeak)
+            {
+                EXPECT_FLOAT_EQ (f.meter (6), out.getMagnitude (0, 0, n)) << b;
+                EXPECT_FLOAT_EQ (f.meter (7), out.getMagnitude (1, 0, n)) << b;
+                EXPECT_EQ ((b + 3) % 8, 0) << "output meters move every 8th block, block " << b;
+                lastPeak = f.meter (6);
+            }
         }
+        EXPECT_GT (lastPeak, 0.0f);
     }
-    EXPECT_GT (lastPeak, 0.0f);
+}
+
+// Where an impulse comes out: at the reported latency in every bypass state.
+TEST (BandEngine, AnImpulseComesOutAtTheReportedLatencyInEveryBypassState)
+{
+    const struct { const char* what; std::vector<const char*> bypassed; } states[] = {
+        { "nothing bypassed", {} },
+        { "master bypass", { "master_bypass" } },
+        { "low band", { "lowband_bypass" } },
+        { "mid band", { "midband_bypass" } },
+        { "high band", { "highband_bypass" } },
+        { "all bands", { "lowband_bypass", "midband_bypass", "highband_bypass" } },
+    };
+
+    for (bool masterLimit : { false, true })
+        for (const auto& state : states)
+        {
+            SCOPED_TRACE (juce::String (state.what) + (masterLimit ? ", master limiter on" : ", master limiter off"));
+            EngineFixture f;
+            f.set ("master_limit", masterLimit ? 1.0f : 0.0f);
+            for (const char* id : state.bypassed)
+                f.set (id, 1.0f);
+            for (int b = 0; b < 4; ++b)
+                f.block (0.0f);
+
+            juce::AudioBuffer<float> buffer (2, 512);
+            int found = -1;
+            for (int b = 0; b < 4 && found < 0; ++b)
+            {
+                buffer.clear();
+                if (b == 0)
+                    buffer.setSample (0, 100, 0.25f);
+                f.engine->processBlockChain (buffer, f.midi, 512);
+                for (int i = 0; i < 512 && found < 0; ++i)
+                    if (std::abs (buffer.getSample (0, i)) > 1.0e-6f)
+                        found = b * 512 + i - 100;
+            }
+            EXPECT_EQ (found, f.engine->latencySamples());
+            EXPECT_EQ (found, masterLimit ? 661 : 220);
+        }
+}
+
+// A bypassed band is delayed as much as the others, so the band sum still adds up (no notch where
+// the band meets its neighbour), also in the blocks right after the bypass was switched on.
+TEST (BandEngine, ABypassedBandStillAddsUpWithTheOthers)
+{
+    for (const char* band : { "lowband_bypass", "midband_bypass", "highband_bypass" })
+        for (float hz : { 300.0f, 4400.0f })
+        {
+            EngineFixture plain, bypassed;
+            for (int i = 0; i < 40; ++i)
+            {
+                if (i == 20)
+                    bypassed.set (band, 1.0f);
+                const auto a = plain.sine (hz);
+                const auto b = bypassed.sine (hz);
+
+                // The strips lift their band by 1.05 (pan centre); a bypassed band is not lifted.
+                const float ratio = b.getRMSLevel (0, 0, 512) / a.getRMSLevel (0, 0, 512);
+                EXPECT_GT (ratio, 0.93f) << band << " at " << hz << " Hz, block " << i;
+                EXPECT_LT (ratio, 1.01f) << band << " at " << hz << " Hz, block " << i;
+            }
+        }
+}
+
+// Ending a bypass never plays audio from before it: the limiters' look-ahead lines and the
+// crossovers still hold the noise that went in before the bypass, yet only silence and a faint
+// signal went in since.
+TEST (BandEngine, EndingABypassNeverReplaysOldAudio)
+{
+    const std::vector<std::vector<const char*>> switches = {
+        { "master_bypass" }, { "lowband_bypass" }, { "midband_bypass", "highband_bypass" },
+    };
+
+    for (const auto& ids : switches)
+        for (bool masterLimit : { false, true })
+        {
+            SCOPED_TRACE (juce::String (ids[0]) + (masterLimit ? ", master limiter on" : ""));
+            EngineFixture f (48000.0, 64);
+            f.set ("master_limit", masterLimit ? 1.0f : 0.0f);
+            juce::Random random (5);
+            juce::AudioBuffer<float> buffer (2, 64);
+            for (int b = 0; b < 40; ++b)
+            {
+                fillNoise (buffer, random, 64);
+                buffer.applyGain (0.5f);
+                f.engine->processBlockChain (buffer, f.midi, 64);
+            }
+
+            // On with the first silent block, off 15 blocks later.
+            for (const char* id : ids)
+                f.set (id, 1.0f);
+            for (int b = 0; b < 15; ++b)
+                f.block (0.0f, 64);
+            for (const char* id : ids)
+                f.set (id, 0.0f);
+
+            // A faint signal after the bypass keeps the chain splitting.
+            float loudest = 0.0f;
+            for (int b = 0; b < 40; ++b)
+                loudest = juce::jmax (loudest, f.block (1.0e-4f, 64).getMagnitude (0, 64));
+            EXPECT_LT (loudest, 1.0e-3f);
+        }
 }
 
 TEST (BandEngine, MetersUpdateOnTheFirstBlockThenEveryEighthAndClampAtTwo)
@@ -196,6 +318,7 @@ TEST (BandEngine, DefaultChainKeepsTheLevelOfEveryBand)
     }
 }
 
+// Once the crossovers have rung out, a block whose peak is at most 3e-6 is not split.
 TEST (BandEngine, BlocksAtTheSilenceThresholdAreNotSplit)
 {
     for (float level : { 3.0e-6f, 3.2e-6f })
@@ -203,6 +326,9 @@ TEST (BandEngine, BlocksAtTheSilenceThresholdAreNotSplit)
         EngineFixture f;
         for (int b = 0; b < 30; ++b)
             f.sine (500.0f);
+        for (int b = 0; b < 10; ++b)
+            f.block (0.0f);
+        ASSERT_FALSE (f.engine->splitterLeft->wasActive);
 
         const float gainBefore = f.engine->masterInputGain.getCurrentValue();
         auto out = f.block (level);
@@ -219,6 +345,50 @@ TEST (BandEngine, BlocksAtTheSilenceThresholdAreNotSplit)
             EXPECT_GT (tail, 0.0f);
         EXPECT_EQ (f.engine->masterInputGain.getCurrentValue(), gainBefore);
     }
+}
+
+// The crossovers keep ringing after the input stops: the chain goes quiet only once their tail
+// has rung out, so a burst ending in silence has no click and renders alike at any block size.
+TEST (BandEngine, ABurstEndingInSilenceRingsOutAtAnyBlockSize)
+{
+    // Ten periods of 100 Hz at -6 dBFS, then silence.
+    const int burstLength = 4410, length = 16384;
+    std::vector<juce::AudioBuffer<float>> renders;
+
+    for (int blockSize : { 64, 512 })
+    {
+        EngineFixture f (44100.0, blockSize);
+        juce::AudioBuffer<float> out (2, length), block (2, blockSize);
+        for (int start = 0; start < length; start += blockSize)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    const int frame = start + i;
+                    block.setSample (ch, i, frame < burstLength ? 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 100.0 * frame / 44100.0) : 0.0f);
+                }
+            f.engine->processBlockChain (block, f.midi, blockSize);
+            for (int ch = 0; ch < 2; ++ch)
+                out.copyFrom (ch, start, block, ch, 0, blockSize);
+        }
+
+        // The sine's own largest step is 0.0076 after the chain's gains; the cut was 0.16.
+        float largestStep = 0.0f;
+        for (int i = 1; i < length; ++i)
+            largestStep = juce::jmax (largestStep, std::abs (out.getSample (0, i) - out.getSample (0, i - 1)));
+        EXPECT_LT (largestStep, 0.012f) << blockSize;
+
+        // Long silence is exact silence again, with the crossovers at rest.
+        EXPECT_EQ (out.getMagnitude (length - 2048, 2048), 0.0f) << blockSize;
+        EXPECT_FALSE (f.engine->splitterLeft->wasActive) << blockSize;
+        renders.push_back (out);
+    }
+
+    float difference = 0.0f;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < length; ++i)
+            difference = juce::jmax (difference, std::abs (renders[0].getSample (ch, i) - renders[1].getSample (ch, i)));
+    EXPECT_LT (difference, 1.0e-5f);
 }
 
 TEST (BandEngine, BypassedBandSkipsItsStripButKeepsMuteAndMeters)
@@ -329,6 +499,31 @@ TEST (BandEngine, PreparingForANewRateSnapsTheGainsButNotThePan)
     EXPECT_EQ (engine.bandMuteGains[2].getCurrentValue(), 1.0f);
     EXPECT_EQ (engine.masterPanLeft.getCountdown(), 22);
     EXPECT_EQ (engine.masterLimiter->lookaheadSamples, 441);
+}
+
+// What arrives before the first block after preparation is in place from its first sample;
+// changes while blocks run still glide.
+TEST (BandEngine, ValuesBeforeTheFirstBlockTakeEffectAtOnceLaterOnesGlide)
+{
+    EngineFixture f (48000.0);
+    f.set ("lowmid_freq", 0.2f);
+    f.set ("lowband_output", 0.9f);
+    f.block (0.1f);
+
+    auto& lowMid = f.engine->splitterLeft->lowMidFilter;
+    EXPECT_EQ (lowMid.frequency, lowMid.cutoff.getTargetValue());
+    EXPECT_NEAR (lowMid.frequency, 50.0f * std::pow (26.0f, 0.2f), 0.01f);
+    for (auto* ramp : { &f.engine->masterPanLeft, &f.engine->masterInputGain, &f.engine->bandMuteGains[1],
+                        &f.engine->bands[0]->outputGain, &f.engine->bands[2]->panRight })
+        EXPECT_FALSE (ramp->isSmoothing());
+    EXPECT_EQ (f.engine->bands[0]->lastLeftGain, f.engine->bands[0]->outputGain.getTargetValue() * 1.05f);
+
+    f.set ("lowmid_freq", 0.8f);
+    f.set ("lowband_output", 0.1f);
+    f.block (0.1f);
+    EXPECT_LT (lowMid.frequency, lowMid.cutoff.getTargetValue());
+    EXPECT_GT (lowMid.frequency, 50.0f * std::pow (26.0f, 0.2f));
+    EXPECT_TRUE (f.engine->bands[0]->outputGain.isSmoothing());
 }
 
 TEST (BandEngine, SlotOrderCodesDecodeDigitByDigit)

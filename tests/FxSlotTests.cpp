@@ -1,6 +1,29 @@
 #include "EffectHarness.h"
 #include "KuBlankProcessor.h"
+#include "KuChorusProcessor.h"
+#include "KuCombProcessor.h"
+#include "KuCompressorProcessor.h"
 #include "KuEffectFactory.h"
+#include "KuEnvDelayProcessor.h"
+#include "KuEnvShaperProcessor.h"
+#include "KuFlangerProcessor.h"
+#include "KuFoldBackerProcessor.h"
+#include "KuFreqShifterProcessor.h"
+#include "KuGateProcessor.h"
+#include "KuLofiProcessor.h"
+#include "KuMTapDelayProcessor.h"
+#include "KuOverDriveProcessor.h"
+#include "KuPhaserProcessor.h"
+#include "KuPingPongDelayProcessor.h"
+#include "KuPitchShifterProcessor.h"
+#include "KuReverbProcessor.h"
+#include "KuReverseDelayProcessor.h"
+#include "KuRingModProcessor.h"
+#include "KuRndPannerProcessor.h"
+#include "KuSimpleDelayProcessor.h"
+#include "KuTremoloPanProcessor.h"
+#include "KuVowelProcessor.h"
+#include "OnePoleFilterProcessor.h"
 #include "KuTRESK_FxSlotProcessor.h"
 #include "ProbeEffect.h"
 
@@ -9,6 +32,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <typeindex>
 #include <typeinfo>
 
 namespace
@@ -74,21 +98,36 @@ TEST (FxSlot, BuildsItsIdsFromTheBandIndex)
     EXPECT_EQ (outside.typeParameterId, juce::String ("fxslot1"));
 }
 
+// The effect types in the order of the type parameter and the effect menu.
 TEST (FxSlot, FactoryFillsEveryTypeOnceInTypeOrderAndSlotsShareNothing)
 {
-    KuTRESK_FxSlotProcessor low (0), mid (1);
-    ASSERT_EQ (low.effects.size(), KuEffectFactory::numEffectTypes);
+    const std::type_index typeOrder[] = {
+        typeid (KuBlankProcessor),         typeid (KuSimpleDelayProcessor),  typeid (KuEnvDelayProcessor),
+        typeid (KuPingPongDelayProcessor), typeid (KuReverbProcessor),       typeid (KuChorusProcessor),
+        typeid (KuFlangerProcessor),       typeid (KuPhaserProcessor),       typeid (KuCombProcessor),
+        typeid (KuTremoloPanProcessor),    typeid (KuRndPannerProcessor),    typeid (KuRingModProcessor),
+        typeid (KuVowelProcessor),         typeid (KuFreqShifterProcessor),  typeid (KuPitchShifterProcessor),
+        typeid (KuFoldBackerProcessor),    typeid (KuLofiProcessor),         typeid (KuOverDriveProcessor),
+        typeid (KuCompressorProcessor),    typeid (KuEnvShaperProcessor),    typeid (KuGateProcessor),
+        typeid (OnePoleFilterProcessor),   typeid (KuReverseDelayProcessor), typeid (KuMTapDelayProcessor),
+    };
 
-    for (int t = 0; t < KuEffectFactory::numEffectTypes; ++t)
+    KuTRESK_FxSlotProcessor low (0), mid (1);
+    ASSERT_EQ (low.effects.size(), 24);
+    ASSERT_EQ (KuEffectFactory::numEffectTypes, 24);
+
+    for (int t = 0; t < 24; ++t)
     {
+        EXPECT_EQ (std::type_index (typeid (*low.effects[t])), typeOrder[t]) << "type " << t;
+        EXPECT_EQ (std::type_index (typeid (*mid.effects[t])), typeOrder[t]) << "type " << t;
         EXPECT_EQ (low.effectByType[(size_t) t], low.effects[t]);
         EXPECT_NE (low.effects[t], mid.effects[t]);
-        auto reference = KuEffectFactory::create (t);
-        ASSERT_NE (reference, nullptr);
-        EXPECT_EQ (typeid (*low.effects[t]), typeid (*reference)) << "type " << t;
+
+        auto created = KuEffectFactory::create (t);
+        ASSERT_NE (created, nullptr);
+        EXPECT_EQ (std::type_index (typeid (*created)), typeOrder[t]) << "type " << t;
     }
 
-    EXPECT_NE (dynamic_cast<KuBlankProcessor*> (low.effects[0]), nullptr);
     EXPECT_EQ (KuEffectFactory::create (-1), nullptr);
     EXPECT_EQ (KuEffectFactory::create (24), nullptr);
 }

@@ -64,6 +64,19 @@ int countPixels (const juce::Image& image, juce::Rectangle<int> region, juce::Co
     return count;
 }
 
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return juce::jmax (a.getWidth() * a.getHeight(), b.getWidth() * b.getHeight());
+
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                ++count;
+    return count;
+}
+
 //==============================================================================
 ChildRef::ChildRef (const char* idOrName) : label (idOrName) {}
 

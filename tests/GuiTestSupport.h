@@ -43,6 +43,10 @@ bool coloursClose (juce::Colour actual, juce::Colour expected, int tolerance = 0
 int countPixels (const juce::Image& image, juce::Rectangle<int> region, juce::Colour colour,
                  int tolerance = 0);
 
+// Number of pixels that differ between two images of one size (every pixel when the sizes
+// differ); for comparing a drawing with a reference drawn from the expected values.
+int differingPixels (const juce::Image& a, const juce::Image& b);
+
 //==============================================================================
 // Bounds tables
 

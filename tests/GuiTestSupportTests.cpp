@@ -79,6 +79,20 @@ TEST (GuiTestSupport, SnapshotPixelsAndCounts)
                              "pixel (10, 5) is 0xFF20C040, expected 0xFFFFFFFF");
 }
 
+TEST (GuiTestSupport, DifferingPixelsCountsEveryChangedPixel)
+{
+    ProportionalPanel panel;
+    panel.setSize (60, 40);
+    const auto image = GuiTest::snapshot (panel);
+    EXPECT_EQ (GuiTest::differingPixels (image, GuiTest::snapshot (panel)), 0);
+
+    auto changed = image.createCopy();
+    changed.setPixelAt (0, 0, juce::Colour (0xff000001));
+    changed.setPixelAt (59, 39, juce::Colour (0xff20c040));
+    EXPECT_EQ (GuiTest::differingPixels (image, changed), 2);
+    EXPECT_EQ (GuiTest::differingPixels (image, image.rescaled (30, 40)), 60 * 40);
+}
+
 TEST (GuiTestSupport, PumpDeliversAsyncCallsAndGivesUpAfterItsTime)
 {
     bool delivered = false;

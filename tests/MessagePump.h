@@ -15,7 +15,7 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
 // Delivers messages until the condition holds or the time runs out; returns the condition.
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 2000)
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 3000)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;

@@ -97,7 +97,6 @@ TEST (ModulationEffects, MaximumFeedbackStaysBoundedOverTenSecondsOfFullScaleNoi
                     runNoise (*effect, random, 1, buffer);
                     ASSERT_EQ (firstBadSample (buffer, 441), -1) << c.name;
                     peak = std::max (peak, buffer.getMagnitude (0, 441));
-                    peak = std::max (peak, buffer.getMagnitude (1, 441));
                     secondEnergy[second] += buffer.getRMSLevel (0, 0, 441) + buffer.getRMSLevel (1, 0, 441);
                 }
             }

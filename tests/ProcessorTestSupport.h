@@ -5,6 +5,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
 #include <memory>
 
 // A processor whose settings file lives in a fresh temporary folder.
@@ -32,3 +33,33 @@ struct TestProcessor
     float value (const juce::String& id) { return param (id).getValue(); }
     void set (const juce::String& id, float normalised) { param (id).setValueNotifyingHost (normalised); }
 };
+
+// Runs `numSamples` frames of signal (channel, frame) through processBlock in blocks of
+// blockSize, from the given first frame, and returns the output.
+inline juce::AudioBuffer<float> render (juce::AudioProcessor& processor, int numSamples, int blockSize,
+                                        const std::function<float (int, int)>& signal, int firstFrame = 0)
+{
+    juce::AudioBuffer<float> out (2, numSamples), block (2, blockSize);
+    juce::MidiBuffer midi;
+    for (int start = 0; start < numSamples; start += blockSize)
+    {
+        const int n = juce::jmin (blockSize, numSamples - start);
+        block.setSize (2, n, false, false, true);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < n; ++i)
+                block.setSample (ch, i, signal (ch, firstFrame + start + i));
+        processor.processBlock (block, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            out.copyFrom (ch, start, block, ch, 0, n);
+    }
+    return out;
+}
+
+inline float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    float worst = 0.0f;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < juce::jmin (a.getNumSamples(), b.getNumSamples()); ++i)
+            worst = juce::jmax (worst, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
+    return worst;
+}

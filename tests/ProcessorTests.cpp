@@ -1,3 +1,4 @@
+#include "EffectHarness.h"
 #include "KuDspMath.h"
 #include "KuTRESK_EngineMain.h"
 #include "ProcessorTestSupport.h"
@@ -16,7 +17,7 @@ TEST (Processor, FrameworkAnswers)
     EXPECT_TRUE (p->hasEditor());
     EXPECT_EQ (p->getNumPrograms(), 1);
     EXPECT_EQ (p->getCurrentProgram(), 0);
-    EXPECT_TRUE (p->getProgramName (0).isEmpty());
+    EXPECT_EQ (p->getProgramName (0), juce::String ("Default"));
     EXPECT_EQ (p->getTotalNumInputChannels(), 2);
     EXPECT_EQ (p->getTotalNumOutputChannels(), 2);
 }
@@ -131,35 +132,97 @@ TEST (Processor, ReportsTheLimiterLatencyAndFollowsTheMasterLimiter)
     // A change arriving on another thread is reported once the message thread runs.
     std::thread host ([&] { p.set ("master_limit", 1.0f); });
     host.join();
-    pumpMessages (50);
-    EXPECT_EQ (p->getLatencySamples(), withMaster);
+    EXPECT_TRUE (pumpUntil ([&] { return p->getLatencySamples() == withMaster; }));
 }
 
+// The host's bypass passes the input bit for bit at the reported latency, and ending it replays
+// nothing from before it.
+TEST (Processor, HostBypassDelaysTheInputByTheReportedLatency)
+{
+    for (float masterLimit : { 0.0f, 1.0f })
+    {
+        TestProcessor p;
+        p->prepareToPlay (48000.0, 256);
+        p.set ("master_limit", masterLimit);
+        const int latency = p->getLatencySamples();
+
+        juce::Random random (8);
+        std::vector<float> history;
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        auto next = [&] (bool bypassed, float level) {
+            fillNoise (buffer, random, 256);
+            buffer.applyGain (level);
+            buffer.copyFrom (1, 0, buffer, 0, 0, 256);
+            history.insert (history.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 256);
+            if (bypassed)
+                p->processBlockBypassed (buffer, midi);
+            else
+                p->processBlock (buffer, midi);
+        };
+
+        for (int b = 0; b < 10; ++b)
+            next (false, 0.5f);
+        for (int b = 0; b < 10; ++b)
+        {
+            next (true, b < 5 ? 0.5f : 0.0f);
+            for (int i = 0; i < 256; ++i)
+                ASSERT_EQ (buffer.getSample (0, i), history[history.size() - 256 + (size_t) i - (size_t) latency]) << masterLimit << " block " << b;
+        }
+
+        // Only silence and then a faint signal went in for longer than the latency: nothing loud
+        // may come out.
+        float loudest = 0.0f;
+        for (int b = 0; b < 4; ++b)
+        {
+            next (false, 1.0e-4f);
+            loudest = juce::jmax (loudest, buffer.getMagnitude (0, 256));
+        }
+        EXPECT_LT (loudest, 1.0e-3f) << masterLimit;
+    }
+}
+
+// A burst of changes a few milliseconds apart, with the message loop running between them, lasts
+// longer than 50 ms: it stays one undo step only because every change restarts the timer.
 TEST (UndoGrouping, ABurstIsOneStepAndALaterBurstAnother)
 {
-    TestProcessor p;
-    auto& undo = *p->undoManager;
+    // A stalled machine can leave a gap of 50 ms inside a burst, and JUCE's timer thread can fire
+    // a timer early by as long as the message thread kept it waiting: either rightly ends the step
+    // inside the burst. Such a run tells nothing, so a few are tried; a timer that is not restarted
+    // splits every one of them.
+    auto burstIsOneStep = []
+    {
+        TestProcessor p;
+        auto& undo = *p->undoManager;
 
-    // No messages run between the changes of a burst, so no boundary can fall inside it.
-    p.set ("lowband_input", 0.1f);
-    p.set ("lowband_input", 0.2f);
-    p.set ("midband_pan", 0.9f);
-    EXPECT_TRUE (p->isTimerRunning (1));
-    pumpMessages (200);
-    EXPECT_FALSE (p->isTimerRunning (1));
+        const auto burstStart = juce::Time::getMillisecondCounterHiRes();
+        for (int k = 1; juce::Time::getMillisecondCounterHiRes() - burstStart < 70.0; ++k)
+        {
+            p.set ("lowband_input", 0.01f * (float) k);
+            if (k == 3)
+                p.set ("midband_pan", 0.9f);
+            pumpMessages (5);
+        }
 
-    p.set ("highband_output", 0.3f);
-    pumpMessages (200);
+        // Until the burst's boundary has been set, however slow the machine.
+        const auto waitForTheBoundary = [&p] { return pumpUntil ([&p] { return ! p->isTimerRunning (1); }); };
+        if (! waitForTheBoundary())
+            return false;
+        p.set ("highband_output", 0.3f);
+        if (! waitForTheBoundary() || ! undo.canUndo())
+            return false;
 
-    ASSERT_TRUE (undo.canUndo());
-    undo.undo();
-    EXPECT_FLOAT_EQ (p.value ("highband_output"), 0.5f);
-    EXPECT_FLOAT_EQ (p.value ("midband_pan"), 0.9f);
+        undo.undo();
+        if (p.value ("highband_output") != 0.5f || p.value ("midband_pan") != 0.9f)
+            return false;
+        undo.undo();
+        return p.value ("lowband_input") == 0.5f && p.value ("midband_pan") == 0.5f && ! undo.canUndo();
+    };
 
-    undo.undo();
-    EXPECT_FLOAT_EQ (p.value ("lowband_input"), 0.5f);
-    EXPECT_FLOAT_EQ (p.value ("midband_pan"), 0.5f);
-    EXPECT_FALSE (undo.canUndo());
+    bool oneStep = false;
+    for (int attempt = 0; attempt < 4 && ! oneStep; ++attempt)
+        oneStep = burstIsOneStep();
+    EXPECT_TRUE (oneStep);
 }
 
 TEST (UndoGrouping, ChangesFromAnotherThreadAreGroupedToo)

@@ -144,9 +144,9 @@ TEST_F (SettingsFile, MalformedFilesAreReplacedByTheDefaults)
     }
 }
 
-TEST_F (SettingsFile, SaveKeepsForeignContentAndUpdatesInPlace)
+TEST_F (SettingsFile, SaveKeepsFurtherContentAndUpdatesInPlace)
 {
-    writeFile (R"(<OTHERROOT extra="keep" window_height="300" presetLocation="/a" window_width="1000"><child x="1"/></OTHERROOT>)");
+    writeFile (R"(<KUTRESKFREE extra="keep" window_height="300" presetLocation="/a" window_width="1000"><child x="1"/></KUTRESKFREE>)");
     auto state = makeState();
     state.loadSettings();
     EXPECT_EQ (state.windowWidth, 1000);
@@ -158,7 +158,7 @@ TEST_F (SettingsFile, SaveKeepsForeignContentAndUpdatesInPlace)
 
     auto xml = readFile();
     ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getTagName(), juce::String ("OTHERROOT"));
+    EXPECT_EQ (xml->getTagName(), juce::String ("KUTRESKFREE"));
     EXPECT_EQ (xml->getStringAttribute ("extra"), juce::String ("keep"));
     EXPECT_EQ (xml->getAttributeName (0), juce::String ("extra"));
     EXPECT_EQ (xml->getAttributeName (1), juce::String ("window_height"));
@@ -167,6 +167,25 @@ TEST_F (SettingsFile, SaveKeepsForeignContentAndUpdatesInPlace)
     EXPECT_EQ (xml->getStringAttribute ("presetLocation"), juce::String ("/b"));
     ASSERT_NE (xml->getChildByName ("child"), nullptr);
     EXPECT_EQ (xml->getChildByName ("child")->getIntAttribute ("x"), 1);
+}
+
+// A file of another kind under our name is not ours to read: it is replaced by the defaults.
+TEST_F (SettingsFile, AnotherRootElementIsTreatedAsAMissingFile)
+{
+    writeFile (R"(<OTHERROOT presetLocation="/a" window_width="1000" window_height="300"><child x="1"/></OTHERROOT>)");
+    auto state = makeState();
+    state.loadSettings();
+
+    EXPECT_EQ (state.windowWidth, 943);
+    EXPECT_EQ (state.windowHeight, 272);
+    EXPECT_EQ (state.presetLocation.toString(), state.getDefaultPresetFolder().getFullPathName());
+
+    auto xml = readFile();
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), juce::String ("KUTRESKFREE"));
+    EXPECT_EQ (xml->getIntAttribute ("window_width"), 943);
+    EXPECT_EQ (xml->getIntAttribute ("window_height"), 272);
+    EXPECT_EQ (xml->getNumChildElements(), 0);
 }
 
 TEST_F (SettingsFile, SaveAfterTheFileVanishedWritesTheCurrentValues)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 float snapValue (Kutresk_freeAudioProcessor& p, const char* child, const char* id)
@@ -54,6 +57,46 @@ TEST (Snapshots, SwitchMovesTheHostAndAttachedControlsToo)
     EXPECT_EQ (recorder.changes, 1) << "listeners of the parameter (host, attachments) hear the switch";
     EXPECT_EQ (recorder.gestures, 1) << "inside a gesture on the message thread";
     input.removeListener (&recorder);
+}
+
+// The host hears of every value a switch sets while no state lock is held: a host that handles
+// the notification while its own thread waits in getStateInformation must not deadlock.
+TEST (Snapshots, SwitchNotifiesTheHostWithoutHoldingTheStateLock)
+{
+    TestProcessor p;
+    p.set ("lowband_input", 0.8f);
+
+    struct HostSavingMeanwhile : juce::AudioProcessorListener
+    {
+        explicit HostSavingMeanwhile (Kutresk_freeAudioProcessor& p) : processor (p) {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+        {
+            if (saver.joinable())
+                return;
+            saver = std::thread ([this] {
+                juce::MemoryBlock state;
+                processor.getStateInformation (state);
+                saved = true;
+            });
+            for (int waited = 0; waited < 2000 && ! saved.load(); ++waited)
+                juce::Thread::sleep (1);
+            savedDuringNotification = saved.load();
+        }
+
+        Kutresk_freeAudioProcessor& processor;
+        std::thread saver;
+        std::atomic<bool> saved { false };
+        bool savedDuringNotification = false;
+    } host (*p);
+
+    p->addListener (&host);
+    p->switchSnapshot (1);
+    p->removeListener (&host);
+    ASSERT_TRUE (host.saver.joinable());
+    host.saver.join();
+    EXPECT_TRUE (host.savedDuringNotification);
+    EXPECT_FLOAT_EQ (p.value ("lowband_input"), 0.5f);
 }
 
 TEST (Snapshots, CopyMakesBothEqualAndResetRestoresDefaults)

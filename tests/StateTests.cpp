@@ -1,9 +1,11 @@
+#include "EffectHarness.h"
 #include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -119,14 +121,17 @@ TEST (State, OldVersionsGetTheOverdriveFixUp)
 // and a rejected load leaves the state as it was.
 TEST (State, RobustnessTable)
 {
-    auto chunkOf = [] (const juce::String& xml, int lengthAdjust = 0) {
+    auto chunkWithLength = [] (const juce::String& xml, juce::uint32 lengthWord) {
         juce::MemoryBlock block;
         juce::MemoryOutputStream out (block, false);
         out.writeInt (0x21324356);
-        out.writeInt ((int) xml.getNumBytesAsUTF8() + lengthAdjust);
+        out.writeInt ((int) lengthWord);
         out << xml;
         out.writeByte (0);
         return block;
+    };
+    auto chunkOf = [&] (const juce::String& xml, int lengthAdjust = 0) {
+        return chunkWithLength (xml, (juce::uint32) ((int) xml.getNumBytesAsUTF8() + lengthAdjust));
     };
 
     const juce::String good = R"(<KUTRESKFREE pluginVersion="1156" lowband_input="0.25"/>)";
@@ -148,12 +153,16 @@ TEST (State, RobustnessTable)
         { "wrong magic", wrongMagic, false, 0.75f },
         { "length 0", chunkOf (good, -(int) good.getNumBytesAsUTF8()), false, 0.75f },
         { "length beyond the data", chunkOf (good, 1000), true, 0.0f },
+        { "length 2^31", chunkWithLength (good, 0x80000000u), true, 0.0f },
+        { "length 2^32 - 1", chunkWithLength (good, 0xffffffffu), true, 0.0f },
         { "truncated xml", chunkOf (good.substring (0, 20)), false, 0.75f },
         { "tag in other case", chunkOf (R"(<kutreskfree lowband_input="0.25" lowband_width="0.5"/>)"), true, 0.5f },
         { "other tag", chunkOf (R"(<SOMETHING lowband_input="0.25"/>)"), false, 0.75f },
         { "nan", chunkOf (R"(<KUTRESKFREE lowband_input="0.25" lowband_width="nan"/>)"), true, 0.75f },
         { "inf", chunkOf (R"(<KUTRESKFREE lowband_input="0.25" lowband_width="inf"/>)"), true, 0.75f },
         { "-inf", chunkOf (R"(<KUTRESKFREE lowband_input="0.25" lowband_width="-inf"/>)"), true, 0.75f },
+        { "1e400", chunkOf (R"(<KUTRESKFREE lowband_input="0.25" lowband_width="1e400"/>)"), true, 0.75f },
+        { "-1e400", chunkOf (R"(<KUTRESKFREE lowband_input="0.25" lowband_width="-1e400"/>)"), true, 0.75f },
         { "-1e300", chunkOf (R"(<KUTRESKFREE lowband_input="0.25" lowband_width="-1e300"/>)"), true, 0.0f },
         { "1e300", chunkOf (R"(<KUTRESKFREE lowband_input="0.25" lowband_width="1e300"/>)"), true, 1.0f },
         { "7", chunkOf (R"(<KUTRESKFREE lowband_input="0.25" lowband_width="7"/>)"), true, 1.0f },
@@ -211,12 +220,12 @@ TEST (State, BusyAndLoadingFlags)
     EXPECT_TRUE (p->isStateBusy.load());
 
     const auto loaded = juce::Time::getMillisecondCounterHiRes();
-    pumpMessages (150);
-    EXPECT_FALSE ((bool) p->isLoadingPreset.getValue()) << "timer 0 ends the preset load";
+    EXPECT_TRUE (pumpUntil ([&] { return ! (bool) p->isLoadingPreset.getValue(); })) << "timer 0 ends the preset load";
     if (juce::Time::getMillisecondCounterHiRes() - loaded < 280.0) // unless the machine stalled
+    {
         EXPECT_TRUE (p->isStateBusy.load());
-    pumpMessages (300);
-    EXPECT_FALSE (p->isStateBusy.load());
+    }
+    EXPECT_TRUE (pumpUntil ([&] { return ! p->isStateBusy.load(); }));
 
     // A document that did not parse ends the preset load at once, and starts only timer 2.
     p->isLoadingPreset = true;
@@ -224,6 +233,27 @@ TEST (State, BusyAndLoadingFlags)
     EXPECT_FALSE ((bool) p->isLoadingPreset.getValue());
     EXPECT_FALSE (p->isTimerRunning (0));
     EXPECT_TRUE (p->isTimerRunning (2));
+}
+
+// Saves going on over and over while the busy period after a load ends: the period still ends.
+TEST (State, SavesOverlappingTheEndOfTheBusyPeriodLeaveItEnded)
+{
+    TestProcessor p;
+    const auto xml = p->createStateXml();
+    p->setStateFromXml (&xml);
+    ASSERT_TRUE (p->isStateBusy.load());
+
+    std::atomic<bool> stop { false };
+    std::thread host ([&] {
+        while (! stop.load())
+            p->createStateXml();
+    });
+    pumpUntil ([&] { return ! p->isTimerRunning (2); });
+    pumpMessages (50);
+    stop = true;
+    host.join();
+
+    EXPECT_FALSE (p->isStateBusy.load());
 }
 
 // Random, truncated and bit-flipped chunks and mutated valid documents: bounded, for CI.
@@ -299,26 +329,89 @@ TEST (State, FuzzedChunksNeverBreakTheParameters)
         ASSERT_TRUE (std::isfinite (p.value (id)));
 }
 
-// A host thread saves and restores state while the message thread switches snapshots.
-TEST (State, HostThreadAgainstSnapshotSwitching)
+// A session renders the same right after it was loaded as once it has settled: the crossovers,
+// band strips and master stage take the loaded values at once, whether the host loads the state
+// before or after preparing, at any rate.
+TEST (State, ALoadedSessionRendersSettledFromItsFirstBlock)
+{
+    TestProcessor source;
+    for (auto [id, value] : { std::pair { "lowmid_freq", 0.1f }, { "midhigh_freq", 0.9f }, { "highband_output", 0.8f },
+                              { "lowband_width", 0.2f }, { "midband_pan", 0.3f }, { "midband_limit", 1.0f },
+                              { "master_output", 0.6f }, { "master_pan", 0.4f }, { "master_limit", 1.0f } })
+        source.set (id, value);
+    juce::MemoryBlock session;
+    source->getStateInformation (session);
+
+    for (auto [rate, loadFirst] : { std::pair { 44100.0, true }, { 48000.0, true }, { 96000.0, true }, { 48000.0, false } })
+        {
+            SCOPED_TRACE (juce::String (rate) + (loadFirst ? " loaded, then prepared" : " prepared, then loaded"));
+            const auto music = [rate] (int ch, int frame) {
+                const double t = frame / rate;
+                return (float) (0.2 * std::sin (2.0 * juce::MathConstants<double>::pi * 150.0 * t + ch)
+                                + 0.2 * std::sin (2.0 * juce::MathConstants<double>::pi * 1500.0 * t)
+                                + 0.2 * std::sin (2.0 * juce::MathConstants<double>::pi * 6000.0 * t + 2 * ch));
+            };
+
+            TestProcessor p;
+            if (loadFirst)
+                p->setStateInformation (session.getData(), (int) session.getSize());
+            p->prepareToPlay (rate, 512);
+            if (! loadFirst)
+                p->setStateInformation (session.getData(), (int) session.getSize());
+
+            const int length = (int) (rate * 0.3);
+            const auto first = render (*p, length, 512, music);
+            render (*p, (int) (rate * 1.2), 512, [] (int, int) { return 0.0f; });
+            const auto settled = render (*p, length, 512, music);
+
+            EXPECT_GT (settled.getMagnitude (0, length), 0.1f);
+            EXPECT_LT (largestDifference (first, settled), 1.0e-3f);
+        }
+}
+
+// The audio thread processes (and automates "master_limit"), a host thread restores, rejects and
+// saves state, and the message thread switches and copies snapshots and runs the timers, all at
+// once. Afterwards the state machinery is intact: the timers ended the busy and loading periods,
+// the snapshots are whole, and a last load gives back exactly the state that was saved.
+TEST (State, AudioHostAndMessageThreadsTogether)
 {
     TestProcessor source;
     juce::Random random (9);
     randomise (source, random);
     juce::MemoryBlock chunk;
     source->getStateInformation (chunk);
+    juce::MemoryBlock foreign;
+    source->copyXmlToBinary (juce::XmlElement ("SOMETHING"), foreign);
 
     TestProcessor p;
+    p->prepareToPlay (48000.0, 256);
     std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 }, loads { 0 };
+
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        juce::Random noise (1);
+        while (! stop.load())
+        {
+            fillNoise (buffer, noise, 256);
+            if (blocks % 50 == 0)
+                p.set ("master_limit", (blocks / 50) % 2 == 0 ? 1.0f : 0.0f);
+            p->processBlock (buffer, midi);
+            ASSERT_EQ (firstBadSample (buffer, 256), -1);
+            ++blocks;
+        }
+    });
+
     std::thread host ([&] {
         juce::MemoryBlock out;
         while (! stop.load())
         {
             p->setStateInformation (chunk.getData(), (int) chunk.getSize());
             p->getStateInformation (out);
-            auto xml = p->getXmlFromBinary (out.getData(), (int) out.getSize());
-            ASSERT_NE (xml, nullptr);
-            ASSERT_NE (xml->getChildByName ("snapshot"), nullptr);
+            ASSERT_NE (p->getXmlFromBinary (out.getData(), (int) out.getSize()), nullptr);
+            p->setStateInformation (foreign.getData(), (int) foreign.getSize());
+            ++loads;
         }
     });
 
@@ -326,14 +419,89 @@ TEST (State, HostThreadAgainstSnapshotSwitching)
     {
         p->switchSnapshot (i % 2);
         p->copySnapshot();
+        juce::ignoreUnused (p->presetName.toString(), (bool) p->isLoadingPreset.getValue(), p->snapshotIndex.toString());
         pumpMessages (1);
     }
     stop = true;
+    audio.join();
+    host.join();
+    EXPECT_GT (blocks.load(), 0);
+    EXPECT_GT (loads.load(), 0);
+
+    EXPECT_TRUE (pumpUntil ([&] { return ! p->isStateBusy.load() && ! (bool) p->isLoadingPreset.getValue(); }));
+    for (const auto& id : p->paramIDs)
+    {
+        const float v = p.value (id);
+        ASSERT_TRUE (std::isfinite (v) && v >= 0.0f && v <= 1.0f) << id;
+    }
+    for (const char* child : { "snap_a", "snap_b" })
+    {
+        const auto snapshot = p->snapshots.getChildWithName (child);
+        ASSERT_TRUE (snapshot.isValid()) << child;
+        for (const auto& id : p->paramIDs)
+            ASSERT_TRUE (KuParamBase::readNumber (snapshot[id].toString()).has_value()) << child << " " << id;
+    }
+
+    p->setStateInformation (chunk.getData(), (int) chunk.getSize());
+    juce::MemoryBlock again;
+    p->getStateInformation (again);
+    EXPECT_EQ (chunk, again);
+    expectSameState (source, p);
+}
+
+// The values the editor binds to are written on the message thread only, also when a host
+// thread loads (or fails to load) state; a save right after such a load still holds the loaded
+// values.
+TEST (State, SharedValuesAreWrittenOnTheMessageThreadOnly)
+{
+    struct WriteRecorder : juce::Value::ValueSource
+    {
+        explicit WriteRecorder (const juce::var& initial) : value (initial) {}
+        juce::var getValue() const override { return value; }
+        void setValue (const juce::var& newValue) override
+        {
+            if (! juce::MessageManager::existsAndIsCurrentThread())
+                ++writesOffTheMessageThread;
+            value = newValue;
+            sendChangeMessage (false);
+        }
+        juce::var value;
+        std::atomic<int> writesOffTheMessageThread { 0 };
+    };
+
+    TestProcessor source;
+    source->presetName = "Loaded";
+    source->slotOrderValues[1] = 54321;
+    source->switchSnapshot (1);
+    juce::MemoryBlock chunk;
+    source->getStateInformation (chunk);
+
+    TestProcessor p;
+    std::vector<WriteRecorder*> recorders;
+    for (auto* value : { &p->isLoadingPreset, &p->presetName, &p->snapshotIndex, &p->slotOrderValues[0],
+                         &p->slotOrderValues[1], &p->slotOrderValues[2], &p->slotCommand, &p->presetLocation })
+    {
+        recorders.push_back (new WriteRecorder (value->getValue()));
+        value->referTo (juce::Value (recorders.back()));
+    }
+
+    p->isLoadingPreset = true;
+    juce::MemoryBlock savedRightAfter;
+    std::thread host ([&] {
+        p->setStateFromXml (nullptr);
+        p->setStateInformation (chunk.getData(), (int) chunk.getSize());
+        p->getStateInformation (savedRightAfter);
+    });
     host.join();
 
-    for (const auto& id : p->paramIDs)
-        ASSERT_TRUE (std::isfinite (p.value (id)));
-    ASSERT_TRUE (p->snapshots.getChildWithName ("snap_a").isValid());
-    ASSERT_TRUE (p->snapshots.getChildWithName ("snap_b").isValid());
+    for (auto* recorder : recorders)
+        EXPECT_EQ (recorder->writesOffTheMessageThread.load(), 0);
+    EXPECT_EQ (savedRightAfter, chunk);
+
+    EXPECT_TRUE (pumpUntil ([&] { return ! (bool) p->isLoadingPreset.getValue(); }));
+    EXPECT_EQ (p->presetName.toString(), juce::String ("Loaded"));
+    EXPECT_EQ ((int) p->slotOrderValues[1].getValue(), 54321);
+    EXPECT_EQ ((int) p->snapshotIndex.getValue(), 1);
+    EXPECT_FALSE ((bool) p->isLoadingPreset.getValue());
 }
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
 #include <cmath>
 #include <tuple>
@@ -209,13 +211,49 @@ TEST_F (HostLevel, FiniteOutputAtEveryRateAndBlockSize)
         }
 }
 
-// The reported latency is where an impulse comes out, with the master limiter off and on.
-TEST_F (HostLevel, ReportedLatencyMatchesTheMeasuredDelay)
+// Frames from an impulse going in to the first sample coming out, or -1.
+int measureDelay (juce::AudioPluginInstance& instance)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    const int impulseAt = 512 * 4 + 100;
+    for (int b = 0; b < 8; ++b)
+    {
+        buffer.clear();
+        const int start = b * 512;
+        if (impulseAt >= start && impulseAt < start + 512)
+            for (int ch = 0; ch < 2; ++ch)
+                buffer.setSample (ch, impulseAt - start, 0.25f);
+        instance.processBlock (buffer, midi);
+        if (start + 512 > impulseAt)
+            for (int i = 0; i < 512; ++i)
+                if (std::abs (buffer.getSample (0, i)) > 1.0e-5f)
+                    return start + i - impulseAt;
+    }
+    return -1;
+}
+
+// The host compensates the latency the plug-in reports, so an impulse must come out exactly that
+// late in every state: the host's own bypass, master bypass, bypassed bands, with the master
+// limiter off and on.
+TEST_F (HostLevel, AnImpulseComesOutAtTheReportedLatencyInEveryBypassState)
 {
     auto instance = load();
     ASSERT_NE (instance, nullptr);
+    auto* hostBypass = instance->getBypassParameter();
+    ASSERT_NE (hostBypass, nullptr);
     auto* masterLimit = findParameter (*instance, "master_limit");
     ASSERT_NE (masterLimit, nullptr);
+
+    std::vector<std::pair<juce::String, std::vector<juce::AudioProcessorParameter*>>> states {
+        { "nothing bypassed", {} },
+        { "host bypass", { hostBypass } },
+        { "master bypass", { findParameter (*instance, "master_bypass") } },
+        { "low band", { findParameter (*instance, "lowband_bypass") } },
+        { "high band", { findParameter (*instance, "highband_bypass") } },
+        { "all bands", { findParameter (*instance, "lowband_bypass"), findParameter (*instance, "midband_bypass"),
+                         findParameter (*instance, "highband_bypass") } },
+    };
 
     for (bool limiterOn : { false, true })
     {
@@ -226,30 +264,48 @@ TEST_F (HostLevel, ReportedLatencyMatchesTheMeasuredDelay)
         pumpMessages (200);
         instance->prepareToPlay (44100.0, 512);
         const int reported = instance->getLatencySamples();
+        EXPECT_EQ (reported, limiterOn ? 661 : 220);
 
-        // A quiet impulse after the ramps have settled; the first sample that is not silence.
-        int found = -1;
-        const int64_t impulseAt = 512 * 40;
-        run (*instance, 44100.0, 512, 80, [&] (int, int64_t f) { return f == impulseAt ? 0.25f : 0.0f; });
-        instance->prepareToPlay (44100.0, 512);
-        juce::AudioBuffer<float> buffer (2, 512);
-        juce::MidiBuffer midi;
-        for (int b = 0; b < 80 && found < 0; ++b)
+        for (const auto& [what, parameters] : states)
         {
-            buffer.clear();
-            const int64_t start = (int64_t) b * 512;
-            if (impulseAt >= start && impulseAt < start + 512)
-                for (int ch = 0; ch < 2; ++ch)
-                    buffer.setSample (ch, (int) (impulseAt - start), 0.25f);
-            instance->processBlock (buffer, midi);
-            for (int i = 0; i < 512 && found < 0; ++i)
-                if (std::abs (buffer.getSample (0, i)) > 1.0e-3f)
-                    found = (int) (start + i - impulseAt);
+            for (auto* p : parameters)
+            {
+                ASSERT_NE (p, nullptr) << what;
+                p->setValueNotifyingHost (1.0f);
+            }
+            EXPECT_EQ (measureDelay (*instance), reported) << what << (limiterOn ? ", master limiter on" : ", master limiter off");
+            for (auto* p : parameters)
+                p->setValueNotifyingHost (0.0f);
         }
-
-        EXPECT_GT (reported, 0);
-        EXPECT_EQ (found, reported) << (limiterOn ? "master limiter on" : "master limiter off");
     }
+}
+
+// A host lists the plug-in's one program by its name; a program without one fails validation.
+TEST_F (HostLevel, TheProgramHasAName)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+
+    struct ComponentOf : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+    instance->getExtensions (visitor);
+    auto* component = visitor.component;
+    ASSERT_NE (component, nullptr);
+
+    Steinberg::Vst::IUnitInfo* units = nullptr;
+    ASSERT_EQ (component->queryInterface (Steinberg::Vst::IUnitInfo::iid, (void**) &units), Steinberg::kResultOk);
+
+    ASSERT_EQ (units->getProgramListCount(), 1);
+    Steinberg::Vst::ProgramListInfo list {};
+    ASSERT_EQ (units->getProgramListInfo (0, list), Steinberg::kResultOk);
+    ASSERT_EQ (list.programCount, 1);
+    Steinberg::Vst::String128 name {};
+    ASSERT_EQ (units->getProgramName (list.id, 0, name), Steinberg::kResultOk);
+    EXPECT_EQ (juce::String (juce::CharPointer_UTF16 ((juce::CharPointer_UTF16::CharType*) name)), juce::String ("Default"));
+    units->release();
 }
 
 TEST_F (HostLevel, StateRoundTripsThroughTheHostChunk)

@@ -1,0 +1,107 @@
+#include "KuPresetFile.h"
+
+#include "Kutresk_freeAudioProcessor.h"
+
+bool KuPresetFile::hasPresetExtension (const juce::File& file)
+{
+    return file.getFileExtension().equalsIgnoreCase (extension);
+}
+
+juce::File KuPresetFile::withPresetExtension (const juce::File& file)
+{
+    return hasPresetExtension (file) ? file : juce::File (file.getFullPathName() + extension);
+}
+
+std::unique_ptr<juce::XmlElement> KuPresetFile::read (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return nullptr;
+
+    // The parser hands back what it read before an error; a document with any error is not a preset.
+    juce::XmlDocument document (file);
+    auto element = document.getDocumentElement();
+    if (element == nullptr || document.getLastParseError().isNotEmpty())
+        return nullptr;
+    return element;
+}
+
+bool KuPresetFile::load (Kutresk_freeAudioProcessor& processor, const juce::String& path)
+{
+    const bool exists = juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
+    const auto element = exists ? read (juce::File (path)) : nullptr;
+    const bool accepted = element != nullptr && element->getTagName().equalsIgnoreCase ("KUTRESKFREE");
+
+    // The effect slot panels must not load effect defaults while the preset's values arrive.
+    if (accepted)
+        processor.isLoadingPreset = true;
+
+    processor.setStateFromXml (element.get());
+
+    // A file that did not load must not become current: the next "Save" would overwrite it.
+    if (accepted)
+        processor.currentPresetFile = path;
+    else if (! exists)
+        processor.currentPresetFile.clear();
+
+    return accepted;
+}
+
+bool KuPresetFile::write (Kutresk_freeAudioProcessor& processor, const juce::File& file)
+{
+    const auto name = file.getFileNameWithoutExtension();
+
+    auto state = processor.createStateXml();
+    state.setAttribute ("presetName", name);
+
+    if (file.isDirectory() || ! file.getParentDirectory().createDirectory().wasOk())
+        return false;
+
+    // writeTo goes through a temporary file beside the target, so a failed write leaves the
+    // target as it was.
+    juce::XmlElement::TextFormat format;
+    format.dtd = {};
+    format.customEncoding = "UTF-8";
+    if (! state.writeTo (file, format))
+        return false;
+
+    // Other threads read the name under the state lock while they save the host's state.
+    const juce::ScopedLock lock (processor.stateLock);
+    processor.presetName = name;
+    return true;
+}
+
+KuPresetFile::SaveResult KuPresetFile::save (Kutresk_freeAudioProcessor& processor)
+{
+    const auto& path = processor.currentPresetFile;
+    if (path.isEmpty())
+        return SaveResult::needsSaveAs;
+    if (! juce::File::isAbsolutePath (path))
+        return SaveResult::failed;
+    return write (processor, juce::File (path)) ? SaveResult::saved : SaveResult::failed;
+}
+
+juce::File KuPresetFile::saveAsStartLocation (Kutresk_freeAudioProcessor& processor)
+{
+    auto start = processor.saveAsFolder;
+    if (start.isEmpty())
+        start = processor.presetLocation.toString();
+    return juce::File::isAbsolutePath (start) ? juce::File (start) : juce::File();
+}
+
+KuPresetFile::SaveAsTarget KuPresetFile::checkSaveAsTarget (const juce::File& chosen)
+{
+    SaveAsTarget target;
+    target.file = withPresetExtension (chosen);
+    target.askBeforeOverwriting = target.file != chosen && target.file.exists();
+    return target;
+}
+
+bool KuPresetFile::saveAs (Kutresk_freeAudioProcessor& processor, const juce::File& target)
+{
+    if (target == juce::File() || ! write (processor, target))
+        return false;
+
+    processor.currentPresetFile = target.getFullPathName();
+    processor.saveAsFolder = target.getParentDirectory().getFullPathName();
+    return true;
+}

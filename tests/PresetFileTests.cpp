@@ -1,0 +1,263 @@
+#include "KuPresetFile.h"
+#include "PresetTestSupport.h"
+#include "ProcessorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+// Everything a preset carries, to compare a processor before and after.
+struct StateRecord
+{
+    std::map<juce::String, float> values;
+    juce::String presetName;
+    std::map<juce::String, float> snapshotValues;
+    int snapshotIndex = 0;
+    int slotOrders[3] {};
+
+    explicit StateRecord (TestProcessor& p)
+    {
+        for (const auto& id : p->paramIDs)
+            values[id] = p.value (id);
+        presetName = p->presetName.toString();
+        for (const char* child : { "snap_a", "snap_b" })
+            for (const auto& id : p->paramIDs)
+                snapshotValues[child + juce::String ("/") + id]
+                    = (float) p->snapshots.getChildWithName (child)[id].toString().getDoubleValue();
+        snapshotIndex = (int) p->snapshotIndex.getValue();
+        for (int band = 0; band < 3; ++band)
+            slotOrders[band] = (int) p->slotOrderValues[band].getValue();
+    }
+
+    void expectEqual (const StateRecord& other) const
+    {
+        for (const auto& [id, value] : values)
+            EXPECT_EQ (value, other.values.at (id)) << id;
+        EXPECT_EQ (presetName, other.presetName);
+        for (const auto& [key, value] : snapshotValues)
+            EXPECT_EQ (value, other.snapshotValues.at (key)) << key;
+        EXPECT_EQ (snapshotIndex, other.snapshotIndex);
+        for (int band = 0; band < 3; ++band)
+            EXPECT_EQ (slotOrders[band], other.slotOrders[band]) << band;
+    }
+};
+
+// Random values everywhere a preset reaches, with B active and A holding other values.
+void randomise (TestProcessor& p, juce::Random& random)
+{
+    for (const auto& id : p->paramIDs)
+        p.set (id, random.nextFloat());
+    p->switchSnapshot (1);
+    for (const auto& id : p->paramIDs)
+        p.set (id, random.nextFloat());
+    p->presetName = "Edited " + juce::String (random.nextInt (100));
+    const int orders[] = { 54321, 31524, 24153, 12345 };
+    for (auto& order : p->slotOrderValues)
+        order = orders[random.nextInt (4)];
+}
+
+class PresetFile : public PresetFolderTest
+{
+protected:
+    TestProcessor p;
+    juce::Random random { 25 };
+};
+
+TEST_F (PresetFile, SaveAsChangeLoadBackRestoresEverything)
+{
+    randomise (p, random);
+    const auto file = root.getChildFile ("Sub Folder/My Preset.kupreset");
+
+    ASSERT_TRUE (KuPresetFile::saveAs (*p, file));
+    EXPECT_EQ (p->presetName.toString(), "My Preset");
+    EXPECT_EQ (p->currentPresetFile, file.getFullPathName());
+    EXPECT_EQ (p->saveAsFolder, file.getParentDirectory().getFullPathName());
+    const StateRecord saved (p);
+
+    // The preset format: declaration, an empty line, then the state element named after the
+    // file, with the XML writer's CR LF line ends.
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<KUTRESKFREE ")) << text.substring (0, 80);
+    EXPECT_TRUE (text.contains ("presetName=\"My Preset\""));
+
+    randomise (p, random);
+    p->currentPresetFile = "";
+    ASSERT_TRUE (KuPresetFile::load (*p, file.getFullPathName()));
+    StateRecord (p).expectEqual (saved);
+    EXPECT_EQ (p->currentPresetFile, file.getFullPathName());
+    EXPECT_TRUE ((bool) p->isLoadingPreset.getValue()) << "raised until the processor has sent the loaded values";
+
+    // Another processor reads the same file to the same state.
+    TestProcessor other;
+    ASSERT_TRUE (KuPresetFile::load (*other, file.getFullPathName()));
+    StateRecord (other).expectEqual (saved);
+}
+
+TEST_F (PresetFile, TheStoredNameWinsOverTheFileName)
+{
+    p->presetName = "Stored Name";
+    const auto state = p->createStateXml();
+    const auto file = root.getChildFile ("File Name.kupreset");
+    ASSERT_TRUE (state.writeTo (file));
+
+    p->presetName = "Before";
+    ASSERT_TRUE (KuPresetFile::load (*p, file.getFullPathName()));
+    EXPECT_EQ (p->presetName.toString(), "Stored Name");
+}
+
+// Files that are not presets change no state, raise no loading flag and do not become current,
+// so a following "Save" cannot overwrite them without asking.
+TEST_F (PresetFile, AFileThatDoesNotLoadChangesNothingAndDoesNotBecomeCurrent)
+{
+    const auto good = root.getChildFile ("Good.kupreset");
+    ASSERT_TRUE (KuPresetFile::saveAs (*p, good));
+    const auto fullState = good.loadFileAsString();
+
+    struct Case { const char* name; juce::String text; };
+    const Case cases[] = {
+        { "plain text", "just some text, not a preset" },
+        { "empty", "" },
+        { "another element", "<?xml version=\"1.0\"?>\n<OTHERPLUGIN lowband_input=\"0.9\"/>" },
+        { "cut off", fullState.substring (0, fullState.length() / 2) },
+        { "unclosed", "<KUTRESKFREE presetName=\"Broken\" lowband_input=\"0.9\"><snapshot>" },
+    };
+
+    randomise (p, random);
+    for (const auto& c : cases)
+    {
+        const auto file = root.getChildFile (juce::String (c.name) + ".kupreset");
+        // (an empty write would delete the file)
+        ASSERT_TRUE (c.text.isEmpty() ? file.create().wasOk() : file.replaceWithData (c.text.toRawUTF8(), c.text.getNumBytesAsUTF8()));
+        p->currentPresetFile = good.getFullPathName();
+        p->isLoadingPreset = false;
+        const StateRecord before (p);
+
+        EXPECT_FALSE (KuPresetFile::load (*p, file.getFullPathName())) << c.name;
+        StateRecord (p).expectEqual (before);
+        EXPECT_EQ (p->currentPresetFile, good.getFullPathName()) << c.name;
+        EXPECT_FALSE ((bool) p->isLoadingPreset.getValue()) << c.name;
+        EXPECT_EQ (file.loadFileAsString(), c.text) << c.name;
+
+        EXPECT_EQ (KuPresetFile::save (*p), KuPresetFile::SaveResult::saved);
+        EXPECT_EQ (file.loadFileAsString(), c.text) << "Save writes the current file, not the rejected one";
+    }
+}
+
+TEST_F (PresetFile, AFileThatHasGoneEmptiesTheCurrentFile)
+{
+    randomise (p, random);
+    const StateRecord before (p);
+    for (const juce::String& gone : { path ("Gone.kupreset"), path ("AFolder.kupreset"), juce::String() })
+    {
+        makeFolder ("AFolder.kupreset");
+        p->currentPresetFile = path ("Current.kupreset");
+        EXPECT_FALSE (KuPresetFile::load (*p, gone)) << gone;
+        StateRecord (p).expectEqual (before);
+        EXPECT_EQ (p->currentPresetFile, "") << gone;
+        EXPECT_EQ (KuPresetFile::save (*p), KuPresetFile::SaveResult::needsSaveAs);
+    }
+}
+
+TEST_F (PresetFile, SaveWritesOverTheCurrentFileOnly)
+{
+    EXPECT_EQ (KuPresetFile::save (*p), KuPresetFile::SaveResult::needsSaveAs) << "no current file";
+
+    const auto file = root.getChildFile ("Current.kupreset");
+    ASSERT_TRUE (KuPresetFile::saveAs (*p, file));
+    p->saveAsFolder = "/somewhere/else";
+    p.set ("lowband_input", 0.125f);
+    p->presetName = "Renamed";
+
+    EXPECT_EQ (KuPresetFile::save (*p), KuPresetFile::SaveResult::saved);
+    EXPECT_EQ (p->presetName.toString(), "Current");
+    EXPECT_EQ (p->currentPresetFile, file.getFullPathName());
+    EXPECT_EQ (p->saveAsFolder, "/somewhere/else");
+
+    const auto xml = KuPresetFile::read (file);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getDoubleAttribute ("lowband_input"), 0.125);
+    EXPECT_EQ (xml->getStringAttribute ("presetName"), "Current");
+}
+
+// A write that fails leaves the name, the current file and the save-as folder as they were.
+// Tests may run as root, which permissions do not stop: the targets below fail for anyone.
+TEST_F (PresetFile, AFailedWriteChangesNothing)
+{
+    makeFile ("NotAFolder", "a regular file");
+    makeFolder ("Taken.kupreset");
+    makeFile ("Taken.kupreset/inside.txt");
+
+    for (const auto& target : { root.getChildFile ("NotAFolder/Preset.kupreset"),
+                                root.getChildFile ("NotAFolder/Deeper/Preset.kupreset"),
+                                root.getChildFile ("Taken.kupreset") })
+    {
+        p->presetName = "Keep";
+        p->currentPresetFile = path ("Old.kupreset");
+        p->saveAsFolder = root.getFullPathName();
+
+        EXPECT_FALSE (KuPresetFile::saveAs (*p, target)) << target.getFullPathName();
+        EXPECT_EQ (p->presetName.toString(), "Keep");
+        EXPECT_EQ (p->currentPresetFile, path ("Old.kupreset"));
+        EXPECT_EQ (p->saveAsFolder, root.getFullPathName());
+
+        p->currentPresetFile = target.getFullPathName();
+        EXPECT_EQ (KuPresetFile::save (*p), KuPresetFile::SaveResult::failed) << target.getFullPathName();
+        EXPECT_EQ (p->presetName.toString(), "Keep");
+        EXPECT_EQ (p->currentPresetFile, target.getFullPathName());
+    }
+
+    EXPECT_EQ (root.getChildFile ("NotAFolder").loadFileAsString(), "a regular file");
+    EXPECT_TRUE (root.getChildFile ("Taken.kupreset/inside.txt").existsAsFile());
+    EXPECT_EQ (root.findChildFiles (juce::File::findFilesAndDirectories, false).size(), 2) << "no temporary file left";
+}
+
+TEST (PresetFileNames, ExtensionRule)
+{
+    struct Case { const char* chosen; const char* target; bool hasExtension; };
+    const Case cases[] = {
+        { "/p/Bass", "/p/Bass.kupreset", false },
+        { "/p/Bass.txt", "/p/Bass.txt.kupreset", false },
+        { "/p/Bass.KUPRESET", "/p/Bass.KUPRESET", true },
+        { "/p/Bass.kupreset", "/p/Bass.kupreset", true },
+        { "/p/Bass.kupreset.bak", "/p/Bass.kupreset.bak.kupreset", false },
+        { "/p/Bass.", "/p/Bass..kupreset", false },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (KuPresetFile::hasPresetExtension (juce::File (c.chosen)), c.hasExtension) << c.chosen;
+        EXPECT_EQ (KuPresetFile::withPresetExtension (juce::File (c.chosen)).getFullPathName(), c.target) << c.chosen;
+    }
+}
+
+// The chooser asks about the name as chosen; a name that gets the extension added and then hits
+// an existing preset must be confirmed before it is overwritten.
+TEST_F (PresetFile, SaveAsOntoAnExistingNameAsksFirst)
+{
+    const auto existing = makeFile ("Bass.kupreset", "old preset");
+
+    struct Case { const char* chosen; const char* target; bool ask; };
+    const Case cases[] = {
+        { "Bass", "Bass.kupreset", true },             // the extension was added: the chooser never saw this file
+        { "Bass.kupreset", "Bass.kupreset", false },   // the chooser asked about this very file
+        { "Lead", "Lead.kupreset", false },            // new file
+    };
+    for (const auto& c : cases)
+    {
+        const auto target = KuPresetFile::checkSaveAsTarget (root.getChildFile (c.chosen));
+        EXPECT_EQ (target.file, root.getChildFile (c.target)) << c.chosen;
+        EXPECT_EQ (target.askBeforeOverwriting, c.ask) << c.chosen;
+    }
+    EXPECT_EQ (existing.loadFileAsString(), "old preset") << "checking writes nothing";
+}
+
+TEST_F (PresetFile, SaveAsOpensInTheLastSaveAsFolderElseThePresetFolder)
+{
+    p->presetLocation = path ("Presets");
+    EXPECT_EQ (KuPresetFile::saveAsStartLocation (*p), root.getChildFile ("Presets"));
+
+    ASSERT_TRUE (KuPresetFile::saveAs (*p, root.getChildFile ("Mine/Bass.kupreset")));
+    EXPECT_EQ (KuPresetFile::saveAsStartLocation (*p), root.getChildFile ("Mine"));
+}
+} // namespace
