@@ -37,14 +37,7 @@ void ChorusChannel::reset() noexcept
 
 void ChorusChannel::setControl (int index, float v) noexcept
 {
-    switch (index)
-    {
-        case 1: depth.setValue (depthFromKnob (v)); break;
-        case 2: feedback.setValue (feedbackFromKnob (v)); break;
-        case 3: wetGain = wetGainFromKnob (v); break;
-        case 4: mix.setMix (v); break;
-        default: break;
-    }
+    setDepthFeedbackGainMix (index, v, feedback, depthFromKnob, feedbackFromKnob);
 }
 
 ChorusChannel::Running ChorusChannel::begin() noexcept

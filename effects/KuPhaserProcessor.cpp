@@ -51,14 +51,7 @@ void PhaserChannel::reset() noexcept
 
 void PhaserChannel::setControl (int index, float v) noexcept
 {
-    switch (index)
-    {
-        case 1: depth.setValue (depthFromKnob (v)); break;
-        case 2: feedback.setValue (feedbackFromKnob (v)); break;
-        case 3: wetGain = wetGainFromKnob (v); break;
-        case 4: mix.setMix (v); break;
-        default: break;
-    }
+    setDepthFeedbackGainMix (index, v, feedback, depthFromKnob, feedbackFromKnob);
 }
 
 PhaserChannel::Running PhaserChannel::begin() noexcept

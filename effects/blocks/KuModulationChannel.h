@@ -44,6 +44,21 @@ struct KuModulationChannel
         depth.setValue (depthTarget);
     }
 
+    // Knobs 1 to 4 of chorus, flanger and phaser: depth and feedback along the effect's own
+    // curves, then the wet gain and the mix.
+    void setDepthFeedbackGainMix (int index, float v, KuSmoothedValue& feedbackValue, float (*depthCurve) (float),
+                                  float (*feedbackCurve) (float)) noexcept
+    {
+        switch (index)
+        {
+            case 1: depth.setValue (depthCurve (v)); break;
+            case 2: feedbackValue.setValue (feedbackCurve (v)); break;
+            case 3: wetGain = wetGainFromKnob (v); break;
+            case 4: mix.setMix (v); break;
+            default: break;
+        }
+    }
+
     // The end of a block: the wet signal made up by a fixed gain, faded to the wet level, mixed
     // into the dry samples.
     void mixWetInto (float* x, int numSamples, float makeUp) noexcept
