@@ -12,6 +12,21 @@ constexpr float kDenormalGuard = 1.0e-25f;
 // Filter states this small are dropped, so a decay never reaches the subnormal range.
 inline float flushTinyState (float x) noexcept { return std::abs ((double) x) <= 1.0e-8 ? 0.0f : x; }
 
+// Two filters of one kind over their own samples in one loop, on local copies, so the two
+// recursions overlap; step (filter, x) is the filter's per-sample call.
+template <typename Filter, typename Step>
+inline void runFilterPair (Filter& a, Filter& b, float* x, float* y, int numSamples, Step step) noexcept
+{
+    auto first = a, second = b;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        x[i] = step (first, x[i]);
+        y[i] = step (second, y[i]);
+    }
+    a = first;
+    b = second;
+}
+
 // Knob curve (20^v - 1) / 19.
 inline float exp20 (float v) noexcept
 {

@@ -50,14 +50,7 @@ struct KuOnePole
     // Two filters over their own samples in one loop: the two recursions overlap.
     static void processLowPassPair (KuOnePole& a, KuOnePole& b, float* x, float* y, int numSamples) noexcept
     {
-        auto first = a, second = b;
-        for (int i = 0; i < numSamples; ++i)
-        {
-            x[i] = first.processLowPass (x[i]);
-            y[i] = second.processLowPass (y[i]);
-        }
-        a.state = first.state;
-        b.state = second.state;
+        runFilterPair (a, b, x, y, numSamples, [] (KuOnePole& f, float v) noexcept { return f.processLowPass (v); });
     }
 
     void clear() noexcept { state = 0.0f; }

@@ -58,16 +58,7 @@ struct KuSvfBandPass
     // Two filters over their own samples in one loop: the two recursions overlap.
     static void processPair (KuSvfBandPass& a, KuSvfBandPass& b, float* x, float* y, int numSamples) noexcept
     {
-        auto first = a, second = b;
-        for (int i = 0; i < numSamples; ++i)
-        {
-            x[i] = first.process (x[i]);
-            y[i] = second.process (y[i]);
-        }
-        a.s1 = first.s1;
-        a.s2 = first.s2;
-        b.s1 = second.s1;
-        b.s2 = second.s2;
+        runFilterPair (a, b, x, y, numSamples, [] (KuSvfBandPass& f, float v) noexcept { return f.process (v); });
     }
 
     void clear() noexcept { s1 = s2 = 0.0f; }
