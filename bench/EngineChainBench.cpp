@@ -3,9 +3,7 @@
 #include "KuTRESK_EngineMain.h"
 #include "ParameterTable.h"
 
-#include <algorithm>
-#include <array>
-#include <chrono>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,70 +34,31 @@ void addEffect (std::vector<std::pair<juce::String, float>>& changes, int band, 
         changes.push_back ({ p + "fx1knob" + juce::String (k), 0.5f });
 }
 
-struct NoiseBlock
-{
-    explicit NoiseBlock (int n) : noise (2, n), work (2, n)
-    {
-        juce::Random random (42);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < n; ++i)
-                noise.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
-    }
-
-    void run (KuTRESK_EngineMain& engine, juce::MidiBuffer& midi)
-    {
-        work.makeCopyOf (noise, true);
-        engine.processBlockChain (work, midi, noise.getNumSamples());
-    }
-
-    juce::AudioBuffer<float> noise, work;
-};
-
 void runChain (benchmark::State& state, const std::vector<std::pair<juce::String, float>>& changes)
 {
     const int n = (int) state.range (0);
     auto engine = makeChain (n, changes);
-    NoiseBlock block (n);
+    BenchNoiseFeed feed (n);
     juce::MidiBuffer midi;
     juce::ScopedNoDenormals noDenormals;
 
     for (int i = 0; i < 64; ++i) // past the fade-in ramps
-        block.run (*engine, midi);
+        engine->processBlockChain (feed.next(), midi, n);
 
     for (auto _ : state)
     {
-        block.run (*engine, midi);
-        benchmark::DoNotOptimize (block.work.getReadPointer (0));
+        auto& work = feed.next();
+        engine->processBlockChain (work, midi, n);
+        benchmark::DoNotOptimize (work.getReadPointer (0));
     }
 
     reportFrames (state, n);
 }
 
-// The three types that cost most alone in the mid band, measured once.
-std::array<int, 3> costliestTypes()
-{
-    static const std::array<int, 3> types = [] {
-        std::vector<std::pair<double, int>> cost;
-        for (int type = 0; type < KuEffectFactory::numEffectTypes; ++type)
-        {
-            std::vector<std::pair<juce::String, float>> changes;
-            addEffect (changes, 1, type);
-            auto engine = makeChain (512, changes);
-            NoiseBlock block (512);
-            juce::MidiBuffer midi;
-            for (int i = 0; i < 32; ++i)
-                block.run (*engine, midi);
-
-            const auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < 300; ++i)
-                block.run (*engine, midi);
-            cost.push_back ({ std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count(), type });
-        }
-        std::sort (cost.rbegin(), cost.rend());
-        return std::array<int, 3> { cost[0].second, cost[1].second, cost[2].second };
-    }();
-    return types;
-}
+// The three types that cost most alone in the mid band (BM_ChainOneType at 512 samples on the
+// noise feed, measured once): frequency shifter, pitch shifter and phaser. A fixed list, so that
+// every run and every build measures the same chain.
+constexpr int costliestTypes[3] = { 13, 14, 7 };
 } // namespace
 
 // Whole chain, every parameter at its default (empty slots, limiters as the defaults leave them).
@@ -147,10 +106,10 @@ BENCHMARK (BM_ChainOneType)->ArgNames ({ "block", "type" })->ArgsProduct ({ { 64
 // Whole chain with the three costliest types, one per band, and the master limiter on.
 static void BM_ChainCostliest (benchmark::State& state)
 {
-    const auto types = costliestTypes();
+    const auto& types = costliestTypes;
     std::vector<std::pair<juce::String, float>> changes;
     for (int band = 0; band < 3; ++band)
-        addEffect (changes, band, types[(size_t) band]);
+        addEffect (changes, band, types[band]);
     changes.push_back ({ "master_limit", 1.0f });
     state.SetLabel ("types " + std::to_string (types[0]) + "," + std::to_string (types[1]) + "," + std::to_string (types[2]));
     runChain (state, changes);

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-// A band limiter (5 ms look-ahead and attack, 500 ms release, -0.3 dB) at 48 kHz on full-scale
-// white noise, so it limits all the time.
+// A band limiter (5 ms look-ahead and attack, 500 ms release, -0.3 dB) at 48 kHz on the noise
+// feed raised by 6 dB to full scale, so it limits all the time.
 static void BM_Limiter2 (benchmark::State& state)
 {
     const int blockSize = (int) state.range (0);
@@ -16,17 +16,13 @@ static void BM_Limiter2 (benchmark::State& state)
     limiter.thresholdGain = (float) std::pow (10.0, -0.3 * 0.05);
     limiter.setMaxBlockSize (blockSize);
 
-    juce::AudioBuffer<float> noise (2, blockSize), work (2, blockSize);
-    juce::Random random (42);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < blockSize; ++i)
-            noise.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
-
+    BenchNoiseFeed feed (blockSize);
     juce::ScopedNoDenormals noDenormals;
 
     for (auto _ : state)
     {
-        work.makeCopyOf (noise, true);
+        auto& work = feed.next();
+        work.applyGain (2.0f);
         limiter.process (work.getWritePointer (0), work.getWritePointer (1), blockSize);
         benchmark::DoNotOptimize (work.getReadPointer (0));
     }

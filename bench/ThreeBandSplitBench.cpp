@@ -1,17 +1,14 @@
 #include "BenchCommon.h"
 #include "ThreeBandSplitProcessor.h"
 
-// Both crossovers of the engine (left and right channel) at rest, 48 kHz, on white noise; the
+// Both crossovers of the engine (left and right channel) at rest, 48 kHz, on the noise feed; the
 // copy of each channel into its split buffer is part of the work, as in the block chain.
 static void BM_ThreeBandSplitStereo (benchmark::State& state)
 {
     const int blockSize = (int) state.range (0);
     ThreeBandSplitProcessor left, right;
-    juce::AudioBuffer<float> noise (2, blockSize), splitLeft (3, blockSize), splitRight (3, blockSize);
-    juce::Random random (42);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < blockSize; ++i)
-            noise.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
+    juce::AudioBuffer<float> splitLeft (3, blockSize), splitRight (3, blockSize);
+    BenchNoiseFeed feed (blockSize);
 
     for (auto* split : { &left, &right })
     {
@@ -25,6 +22,7 @@ static void BM_ThreeBandSplitStereo (benchmark::State& state)
 
     for (auto _ : state)
     {
+        const auto& noise = feed.next();
         splitLeft.copyFrom (0, 0, noise, 0, 0, blockSize);
         splitRight.copyFrom (0, 0, noise, 1, 0, blockSize);
         left.process (splitLeft, midi, blockSize);

@@ -1,57 +1,64 @@
 #pragma once
 
-#include "KuDelayRing.h"
-#include "KuEqualPowerMix.h"
-#include "KuFxProcessorBase.h"
-#include "KuLfoClock.h"
-#include "KuOnePole.h"
-#include "KuSmoothedValue.h"
-#include "KuWetLevelRamp.h"
-
-#include <memory>
+#include "KuChannelPairEffect.h"
+#include "KuModulationChannel.h"
 
 // One channel of the chorus: 7 ms plus up to 15 ms of swept delay, high-passed feedback.
-struct ChorusChannel
+struct ChorusChannel : KuSweptDelayChannel
 {
+    static constexpr float lfoMinRate = 0.15f;
+    static constexpr float lfoMaxRate = 0.75f;
+    static constexpr bool stereoAtStart = true;
+
     explicit ChorusChannel (float rate);
 
     void setSampleRate (float rate);
     void reset() noexcept;
+    void setControl (int index, float v) noexcept;
     void process (float* x, const float* phases, int numSamples) noexcept;
 
-    float sampleRate = 44100.0f;
+    struct Running
+    {
+        Sweep sweep;
+        KuOnePole toneFilter;
+        float depth, depthRange, baseDelay, lfoShape;
+        int updateCountdown;
+
+        float step (float x, float phase) noexcept
+        {
+            const float toned = toneFilter.processLowPass (x);
+
+            // The delay moves every 4th sample of the signal, across block boundaries.
+            if (updateCountdown > 1)
+            {
+                --updateCountdown;
+            }
+            else
+            {
+                lfoShape = squaredTriangle (phase) * depth;
+                sweep.setDelay (lfoShape * depthRange + baseDelay);
+                updateCountdown = 4;
+            }
+
+            const float y = sweep.read();
+            sweep.feed (sweep.feedback * y, toned);
+            return y;
+        }
+    };
+
+    Running begin() noexcept;
+    void end (const Running& running, float* x, int numSamples) noexcept;
+
     float baseTime = 0.007f;
     float baseDelay = 0.0f;
     float depthRange = 0.0f;
-    float lfoShape = 0.0f;
-    float wetGain = 1.0f;
-    float currentDepth = 0.5f;
-    juce::AudioBuffer<float> workBuffer;
-    KuEqualPowerMix mix;
-    KuWetLevelRamp wetLevel;
-    KuSmoothedValue feedback;
-    KuSmoothedValue depth;
-    KuOnePole feedbackFilter;
     KuOnePole toneFilter;
-    KuDelayRing delayLine;
-    KuAllpassReader reader;
     int updateCountdown = 0;
 };
 
+extern template class KuChannelPairEffect<ChorusChannel>;
+
 // Effect type 5, "Chorus".
-class KuChorusProcessor : public KuFxProcessorBase
+class KuChorusProcessor : public KuChannelPairEffect<ChorusChannel>
 {
-public:
-    KuChorusProcessor();
-    ~KuChorusProcessor() override;
-
-    void initialise() override;
-    void prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock) override;
-    void reset() override;
-    void setParameter (int index, float value) override;
-    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
-
-    std::unique_ptr<ChorusChannel> leftChannel, rightChannel;
-    KuLfoClock lfo;
-    bool stereo = true;
 };

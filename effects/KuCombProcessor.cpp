@@ -1,7 +1,5 @@
 #include "KuCombProcessor.h"
 
-#include "KuWorkBufferGuard.h"
-
 namespace
 {
 float depthFromKnob (float v) noexcept { return exp20 (v) * 0.8f + 0.2f; }
@@ -13,158 +11,58 @@ float feedbackFromKnob (float v) noexcept { return (1.0f - exp20 (1.0f - v)) * 0
 } // namespace
 
 CombChannel::CombChannel (float rate)
-    : sampleRate (rate > 0.0f ? rate : 44100.0f)
+    : KuSweptDelayChannel (rate, 0.707f, 0.707f, 0.5f, 0.01, 0.1f, 80.0f)
 {
-    workBuffer.setSize (1, 512);
-    workBuffer.clear();
-
-    mix.wetMix = 0.707f;
-    wetLevel.previousWetLevel = 0.707f;
     delayTime.reset (sampleRate, 0.001);
     delayTime.setValue (0.0094868345f);
-    mix.dryMix.reset (sampleRate, 0.0004);
-    mix.dryMix.setValue (0.707f);
-    feedback.reset (sampleRate, 0.0004);
     feedback.setValue (0.5f);
-    depth.reset (sampleRate, 0.01);
-    depth.setValue (0.5f);
-
-    feedbackFilter.setSampleRate (sampleRate);
-    feedbackFilter.setCutoff (80.0f);
-    delayLine.allocate ((int) std::floor (0.1f * sampleRate));
 }
 
 void CombChannel::setSampleRate (float rate)
 {
-    sampleRate = rate;
-    delayLine.allocate ((int) std::floor (0.1f * rate));
-    feedbackFilter.setSampleRate (rate);
-    feedbackFilter.clear();
+    setLineRate (rate);
     delayTime.reset (rate, 0.001);
-    mix.dryMix.reset (rate, 0.0004);
-    feedback.reset (rate, 0.0004);
-    depth.reset (rate, 0.01);
 }
 
 void CombChannel::reset() noexcept
 {
-    lfoShape = 0.0f;
-    wetGain = 1.0f;
-    mix.wetMix = 0.75f;
-    wetLevel.previousWetLevel = 0.707f;
-    currentDepth = 0.5f;
     // The values of knobs depth, delay, feedback and mix at 0.5.
+    resetOutput (0.75f, 0.707f, 0.75f, depthFromKnob (0.5f));
     delayTime.setValue (delayTimeFromKnob (0.5f));
-    mix.dryMix.setValue (0.75f);
     feedback.setValue (feedbackFromKnob (0.5f));
-    depth.setValue (depthFromKnob (0.5f));
-    delayLine.clear();
-    reader.interpolationState = 0.0f;
+    clearLine();
+}
+
+void CombChannel::setControl (int index, float v) noexcept
+{
+    switch (index)
+    {
+        case 1: depth.setValue (depthFromKnob (v)); break;
+        case 2: delayTime.setValue (delayTimeFromKnob (v)); break;
+        case 3: feedback.setValue (feedbackFromKnob (v)); break;
+        case 4: mix.setMix (v); break;
+        default: break;
+    }
+}
+
+CombChannel::Running CombChannel::begin() noexcept
+{
+    auto sweep = beginSweep();
+    const float longest = delayTime.getNextValue() * sampleRate;
+    currentDepth = depth.getNextValue();
+    return { sweep, currentDepth, longest, 0.1f * longest, lfoShape };
+}
+
+void CombChannel::end (const Running& running, float* x, int numSamples) noexcept
+{
+    endSweep (running.sweep);
+    lfoShape = running.lfoShape;
+    mixWetInto (x, numSamples, 1.2f);
 }
 
 void CombChannel::process (float* x, const float* phases, int numSamples) noexcept
 {
-    const float fb = feedback.getNextValue();
-    const float longest = delayTime.getNextValue() * sampleRate;
-    currentDepth = depth.getNextValue();
-
-    float* wet = workBuffer.getWritePointer (0);
-    for (int i = 0; i < numSamples; ++i)
-    {
-        lfoShape = squaredTriangle (phases[i]) * currentDepth;
-        reader.setDelaySamples (lfoShape * longest * 0.9f + 0.1f * longest, delayLine.getLineLength());
-
-        const float y = reader.read (delayLine);
-        float fed = fb * y;
-        fed = fed / (0.28f * fed * fed + 1.0f);
-        const float lowPart = feedbackFilter.processLowPass (fed);
-        delayLine.write ((fed - lowPart) + x[i]);
-        wet[i] = y;
-    }
-
-    if (numSamples > 0)
-        juce::FloatVectorOperations::multiply (wet, 1.2f, numSamples);
-    wetLevel.apply (wet, numSamples, wetGain * mix.wetMix);
-    mix.mixInto (x, wet, numSamples);
+    runChannel (*this, x, phases, numSamples);
 }
 
-KuCombProcessor::KuCombProcessor() = default;
-KuCombProcessor::~KuCombProcessor() = default;
-
-void KuCombProcessor::initialise()
-{
-    const double current = getSampleRate();
-    sampleRate = current > 0.0 ? (float) current : 44100.0f;
-    blockSize = 0;
-    leftChannel = std::make_unique<CombChannel> (sampleRate);
-    rightChannel = std::make_unique<CombChannel> (sampleRate);
-    lfo.initialise (sampleRate, 0.05f, 20.0f);
-    stereo = false;
-}
-
-void KuCombProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
-{
-    if (leftChannel != nullptr && rightChannel != nullptr)
-    {
-        if (newSampleRate > 0.0 && newSampleRate != (double) sampleRate)
-        {
-            sampleRate = (float) newSampleRate;
-            leftChannel->setSampleRate (sampleRate);
-            rightChannel->setSampleRate (sampleRate);
-            lfo.setSampleRate (sampleRate);
-        }
-
-        prepareWorkBuffers (blockSize, maximumExpectedSamplesPerBlock,
-                            { &leftChannel->workBuffer, &rightChannel->workBuffer, &lfo.phaseBuffer });
-    }
-
-    setPlayConfigDetails (2, 2, newSampleRate, maximumExpectedSamplesPerBlock);
-}
-
-void KuCombProcessor::reset()
-{
-    if (leftChannel != nullptr && rightChannel != nullptr)
-    {
-        leftChannel->reset();
-        rightChannel->reset();
-    }
-    lfo.setRateValue (0.3f);
-    stereo = false;
-}
-
-void KuCombProcessor::setParameter (int index, float value)
-{
-    if (index < 0 || index > 5 || leftChannel == nullptr || rightChannel == nullptr)
-        return;
-
-    for (auto* channel : { leftChannel.get(), rightChannel.get() })
-    {
-        switch (index)
-        {
-            case 1: channel->depth.setValue (depthFromKnob (value)); break;
-            case 2: channel->delayTime.setValue (delayTimeFromKnob (value)); break;
-            case 3: channel->feedback.setValue (feedbackFromKnob (value)); break;
-            case 4: channel->mix.setMix (value); break;
-            default: break;
-        }
-    }
-
-    if (index == 0)
-        lfo.setRateValue (value);
-    else if (index == 5)
-        stereo = value > 0.0f;
-}
-
-void KuCombProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
-{
-    const int n = juce::jlimit (0, buffer.getNumSamples(), numSamples);
-    if (leftChannel == nullptr || rightChannel == nullptr || buffer.getNumChannels() < 2)
-        return;
-    if (! growWorkBuffersForBlock (blockSize, n, { &leftChannel->workBuffer, &rightChannel->workBuffer, &lfo.phaseBuffer }))
-        return;
-
-    const bool stereoBlock = stereo;
-    lfo.run (n, stereoBlock);
-    leftChannel->process (buffer.getWritePointer (0), lfo.leftPhases(), n);
-    rightChannel->process (buffer.getWritePointer (1), lfo.rightPhases (stereoBlock), n);
-}
+template class KuChannelPairEffect<CombChannel>;

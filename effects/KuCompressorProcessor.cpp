@@ -1,7 +1,6 @@
 #include "KuCompressorProcessor.h"
 
 #include "KuDspMath.h"
-#include "KuWorkBufferGuard.h"
 
 #include <cmath>
 
@@ -13,8 +12,6 @@ constexpr double rampSeconds = 0.0004;
 constexpr float defaultAttackTime = 0.0017138978f;
 constexpr float constructionReleaseTime = 0.07071067f;
 constexpr float resetReleaseTime = 0.024506371f;
-
-float validRate (double rate) { return rate > 0.0 ? (float) rate : 44100.0f; }
 
 // The distance to the target falls to 1 % (ln 100 is about 4.605) in the given time.
 float coefficientFor (float seconds, float rate) { return std::exp (-4.605f / (seconds * rate)); }
@@ -59,8 +56,6 @@ void CompressorChannel::reset()
     makeupGain.setValue (1.0f);
 }
 
-void CompressorChannel::resizeDetectorBuffer (int numSamples) { resizeAndClear (detectorBuffer, numSamples); }
-
 void CompressorChannel::setThreshold (float linear)
 {
     threshold = linear;
@@ -88,103 +83,75 @@ void CompressorChannel::setReleaseTime (float seconds)
     detectorReleaseCoefficient = coefficientFor (releaseTime * 0.25f, sampleRate);
 }
 
-void CompressorChannel::process (float* x, int numSamples)
+void CompressorChannel::setControl (int index, float v) noexcept
 {
-    // The offset keeps the detector away from 0 and its decay away from subnormals.
-    float* d = detectorBuffer.getWritePointer (0);
-    for (int i = 0; i < numSamples; ++i)
-        d[i] = std::abs (x[i]) + 1.0e-9f;
-
-    for (int i = 0; i < numSamples; ++i)
+    switch (index)
     {
-        if (d[i] >= envelope)
-            envelope = d[i];
-        else
-            envelope = d[i] + (envelope - d[i]) * detectorReleaseCoefficient;
-
-        // (envelope / threshold)^(1 / R - 1), folded into one power.
-        const float target = envelope > threshold ? std::pow (envelope, gainExponent) * gainFactor : unityGain;
-
-        if (gain > target)
-            gain = target + (gain - target) * attackCoefficient;
-        else
-            gain = target + (gain - target) * releaseCoefficient;
-
-        x[i] *= gain;
+        case 0: setThreshold ((float) std::pow (10.0, (66.0 * (double) v - 60.0) * 0.05)); break;
+        case 1: setRatio (1.0f / (1.0f - std::log (92.0f * exp20 (v) + 1.0f) / 4.6151204f)); break;
+        case 2: setAttackTime (std::exp (5.809143f * v - 1.2039728f) / 1000.0f); break;
+        case 3: setReleaseTime (std::exp (5.2983174f * v + 1.609438f) / 1000.0f); break;
+        case 4: makeupGain.setValue ((float) std::pow (10.0, (0.0 + 16.0 * (double) v) * 0.05)); break;
+        default: break;
     }
+}
+
+CompressorChannel::Running CompressorChannel::begin() const noexcept
+{
+    return { envelope, gain, threshold, gainExponent, gainFactor, unityGain,
+             attackCoefficient, releaseCoefficient, detectorReleaseCoefficient };
+}
+
+void CompressorChannel::end (Running running, float* x, int numSamples) noexcept
+{
+    envelope = running.envelope;
+    gain = running.gain;
 
     const float m = makeupGain.getNextValue();
     for (int i = 0; i < numSamples; ++i)
         x[i] *= m;
 }
 
-KuCompressorProcessor::KuCompressorProcessor() = default;
-KuCompressorProcessor::~KuCompressorProcessor() = default;
-
-void KuCompressorProcessor::initialise()
+void CompressorChannel::process (float* x, int numSamples)
 {
-    sampleRate = validRate (getSampleRate());
-    tempo = 120.0f;
-    blockSize = 0;
-    left = std::make_unique<CompressorChannel> (sampleRate);
-    right = std::make_unique<CompressorChannel> (sampleRate);
+    auto running = begin();
+    float* d = detectorBuffer.getWritePointer (0);
+    for (int i = 0; i < numSamples; ++i)
+        d[i] = running.follow (x[i]);
+    for (int i = 0; i < numSamples; ++i)
+        d[i] = running.target (d[i]);
+    for (int i = 0; i < numSamples; ++i)
+        x[i] = running.apply (x[i], d[i]);
+    end (running, x, numSamples);
 }
 
-void KuCompressorProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
+void CompressorChannel::processPair (CompressorChannel& left, CompressorChannel& right, float* leftSamples,
+                                     float* rightSamples, int numSamples) noexcept
 {
-    const float rate = validRate (newSampleRate);
-    if (left != nullptr && right != nullptr)
+    auto l = left.begin();
+    auto r = right.begin();
+    float* leftDetector = left.detectorBuffer.getWritePointer (0);
+    float* rightDetector = right.detectorBuffer.getWritePointer (0);
+    for (int i = 0; i < numSamples; ++i)
     {
-        if (rate != sampleRate)
-        {
-            sampleRate = rate;
-            left->setSampleRate (rate);
-            right->setSampleRate (rate);
-        }
-
-        prepareWorkBuffers (blockSize, maximumExpectedSamplesPerBlock, { &left->detectorBuffer, &right->detectorBuffer });
+        leftDetector[i] = l.follow (leftSamples[i]);
+        rightDetector[i] = r.follow (rightSamples[i]);
     }
-
-    setPlayConfigDetails (2, 2, newSampleRate, maximumExpectedSamplesPerBlock);
-}
-
-void KuCompressorProcessor::reset()
-{
-    if (left != nullptr && right != nullptr)
+    for (int i = 0; i < numSamples; ++i)
     {
-        left->reset();
-        right->reset();
+        leftDetector[i] = l.target (leftDetector[i]);
+        rightDetector[i] = r.target (rightDetector[i]);
     }
-}
-
-void KuCompressorProcessor::setParameter (int index, float value)
-{
-    if (index < 0 || index > 4 || left == nullptr || right == nullptr)
-        return;
-
-    for (auto* channel : { left.get(), right.get() })
+    for (int i = 0; i < numSamples; ++i)
     {
-        switch (index)
-        {
-            case 0: channel->setThreshold ((float) std::pow (10.0, (66.0 * (double) value - 60.0) * 0.05)); break;
-            case 1: channel->setRatio (1.0f / (1.0f - std::log (92.0f * exp20 (value) + 1.0f) / 4.6151204f)); break;
-            case 2: channel->setAttackTime (std::exp (5.809143f * value - 1.2039728f) / 1000.0f); break;
-            case 3: channel->setReleaseTime (std::exp (5.2983174f * value + 1.609438f) / 1000.0f); break;
-            case 4: channel->makeupGain.setValue ((float) std::pow (10.0, (0.0 + 16.0 * (double) value) * 0.05)); break;
-            default: break;
-        }
+        leftSamples[i] = l.apply (leftSamples[i], leftDetector[i]);
+        rightSamples[i] = r.apply (rightSamples[i], rightDetector[i]);
     }
+    left.end (l, leftSamples, numSamples);
+    right.end (r, rightSamples, numSamples);
 }
 
-void KuCompressorProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
+void KuCompressorProcessor::processChannels (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
-    if (left == nullptr || right == nullptr || numSamples < 0 || buffer.getNumChannels() < 2)
-        return;
-
-    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
-    if (! growWorkBuffersForBlock (blockSize, numSamples, { &left->detectorBuffer, &right->detectorBuffer }))
-        return;
-
-    left->process (buffer.getWritePointer (0), numSamples);
-    right->process (buffer.getWritePointer (1), numSamples);
+    CompressorChannel::processPair (*left, *right, buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
 }

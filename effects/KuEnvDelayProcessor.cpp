@@ -1,6 +1,5 @@
 #include "KuEnvDelayProcessor.h"
 
-#include "KuDelayChannelPair.h"
 #include "KuDspMath.h"
 
 EnvDelayChannel::EnvDelayChannel (bool isLeftChannel, float rate)
@@ -74,75 +73,79 @@ void EnvDelayChannel::reset()
     wetLevel.setValue (0.5f);
 }
 
-void EnvDelayChannel::process (float* samples, int numSamples, float envelope)
+namespace
+{
+// The larger RMS level of the first two channels (the rule of juce::AudioBuffer::getRMSLevel:
+// float squares summed in double), both sums in one loop.
+float louderLevel (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+{
+    if (numSamples <= 0 || buffer.hasBeenCleared())
+        return 0.0f;
+
+    const float* left = buffer.getReadPointer (0);
+    const float* right = buffer.getNumChannels() > 1 ? buffer.getReadPointer (1) : left;
+    double leftSum = 0.0, rightSum = 0.0;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        leftSum += left[i] * left[i];
+        rightSum += right[i] * right[i];
+    }
+
+    const float levelLeft = (float) std::sqrt (leftSum / numSamples);
+    const float levelRight = buffer.getNumChannels() > 1 ? (float) std::sqrt (rightSum / numSamples) : 0.0f;
+    return levelRight > levelLeft ? levelRight : levelLeft;
+}
+} // namespace
+
+KuGlidingEcho EnvDelayChannel::beginEcho (float envelope) noexcept
 {
     const float fb = feedback.getNextValue();
     const float setTime = time.delayTime.getNextValue();
 
     // Every delay time, synced ones included, is held below a second here.
     const float target = juce::jlimit (0.03f, 0.99f, envelope * envelopeAmount * envelopePolarity + setTime);
-
-    auto* times = timeBuffer.getWritePointer (0);
-    auto* wet = workBuffer.getWritePointer (0);
-    glide.fill (times, numSamples, target);
-
     const float dip = time.feedbackDip.next();
-    line.runEchoes (samples, times, wet, numSamples, sampleRate, fb, dip);
+    return { glide, line, target, sampleRate, fb, dip };
+}
 
+void EnvDelayChannel::mixWet (float* samples, int numSamples) noexcept
+{
     workBuffer.applyGain (0, numSamples, 1.2f);
     wetGain.apply (workBuffer, numSamples, wetLevel.getNextValue() * panGain.getNextValue());
-    addWet (samples, wet, numSamples);
+    addWet (samples, workBuffer.getReadPointer (0), numSamples);
 }
 
-void KuEnvDelayProcessor::initialise()
+void EnvDelayChannel::process (float* samples, int numSamples, float envelope)
 {
-    const double rate = getSampleRate();
-    sampleRate = rate > 0.0 ? (float) rate : 44100.0f;
-    blockSize = 0;
-    leftChannel = std::make_unique<EnvDelayChannel> (true, sampleRate);
-    rightChannel = std::make_unique<EnvDelayChannel> (false, sampleRate);
+    auto echo = beginEcho (envelope);
+    KuGlidingEcho::run (echo, samples, timeBuffer.getWritePointer (0), workBuffer.getWritePointer (0), numSamples);
+    echo.keep (glide, line);
+    mixWet (samples, numSamples);
 }
 
-void KuEnvDelayProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
+void EnvDelayChannel::processPair (EnvDelayChannel& left, EnvDelayChannel& right, float* leftSamples, float* rightSamples,
+                                   int numSamples, float envelope) noexcept
 {
-    if (leftChannel != nullptr)
-        prepareDelayChannels (*this, *leftChannel, *rightChannel, newSampleRate, newBlockSize);
-
-    setPlayConfigDetails (2, 2, newSampleRate, newBlockSize);
-}
-
-void KuEnvDelayProcessor::reset()
-{
-    if (leftChannel == nullptr)
-        return;
-
-    leftChannel->reset();
-    rightChannel->reset();
-}
-
-void KuEnvDelayProcessor::setParameter (int index, float value)
-{
-    if (index < 0 || index > 6 || leftChannel == nullptr)
-        return;
-
-    leftChannel->setControl (index, value);
-    rightChannel->setControl (index, value);
+    auto l = left.beginEcho (envelope);
+    auto r = right.beginEcho (envelope);
+    KuGlidingEcho::runPair (l, r, leftSamples, rightSamples, left.timeBuffer.getWritePointer (0),
+                            right.timeBuffer.getWritePointer (0), left.workBuffer.getWritePointer (0),
+                            right.workBuffer.getWritePointer (0), numSamples);
+    l.keep (left.glide, left.line);
+    r.keep (right.glide, right.line);
+    left.mixWet (leftSamples, numSamples);
+    right.mixWet (rightSamples, numSamples);
 }
 
 void KuEnvDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
 {
-    if (leftChannel == nullptr)
-        return;
-
-    if (! beginDelayChannelsBlock (*this, *leftChannel, *rightChannel, numSamples))
+    if (! beginBlock (numSamples))
         return;
 
     // The louder channel's level over this block's samples only: the buffer is often longer than
     // the block and its tail holds stale audio. Taken before either channel writes its output.
-    const float levelLeft = buffer.getRMSLevel (0, 0, numSamples);
-    const float levelRight = buffer.getNumChannels() > 1 ? buffer.getRMSLevel (1, 0, numSamples) : 0.0f;
-    const float envelope = levelRight > levelLeft ? levelRight : levelLeft;
+    const float envelope = louderLevel (buffer, numSamples);
 
-    leftChannel->process (buffer.getWritePointer (0), numSamples, envelope);
-    rightChannel->process (buffer.getWritePointer (1), numSamples, envelope);
+    EnvDelayChannel::processPair (*leftChannel, *rightChannel, buffer.getWritePointer (0), buffer.getWritePointer (1),
+                                  numSamples, envelope);
 }

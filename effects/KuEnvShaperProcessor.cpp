@@ -1,6 +1,7 @@
 #include "KuEnvShaperProcessor.h"
 
 #include "KuDspMath.h"
+#include "KuEqualPowerMix.h"
 #include "KuWetLevelRamp.h"
 #include "KuWorkBufferGuard.h"
 
@@ -244,5 +245,7 @@ void KuEnvShaperProcessor::process (juce::AudioBuffer<float>& buffer, juce::Midi
         return;
 
     engine->process (buffer.getWritePointer (0), buffer.getWritePointer (1), n);
-    mixDryWithWet (buffer, engine->workBuffer, n, engine->dryMix.getNextValue());
+    const float dry = engine->dryMix.getNextValue();
+    for (int ch = 0; ch < 2; ++ch)
+        mixDryWet (buffer.getWritePointer (ch), engine->workBuffer.getReadPointer (ch), n, dry);
 }

@@ -1,7 +1,5 @@
 #include "KuFlangerProcessor.h"
 
-#include "KuWorkBufferGuard.h"
-
 namespace
 {
 float depthFromKnob (float v) noexcept { return exp20 (v); }
@@ -11,37 +9,17 @@ float feedbackFromKnob (float v) noexcept { return (1.0f - exp20 (1.0f - v)) * 0
 } // namespace
 
 FlangerChannel::FlangerChannel (float rate)
-    : sampleRate (rate > 0.0f ? rate : 44100.0f)
+    : KuSweptDelayChannel (rate, 0.707f, 0.707f, 0.5f, 0.0004, 0.5f, 80.0f)
 {
     baseDelay = baseTime * sampleRate;
     depthRange = 0.007f * sampleRate;
     offsetRange = 0.008f * sampleRate;
-    workBuffer.setSize (1, 512);
-    workBuffer.clear();
-
-    mix.wetMix = 0.707f;
-    wetLevel.previousWetLevel = 0.707f;
-    mix.dryMix.reset (sampleRate, 0.0004);
-    mix.dryMix.setValue (0.707f);
-    feedback.reset (sampleRate, 0.0004);
     feedback.setValue (0.5f);
-    depth.reset (sampleRate, 0.0004);
-    depth.setValue (0.5f);
-
-    feedbackFilter.setSampleRate (sampleRate);
-    feedbackFilter.setCutoff (80.0f);
-    delayLine.allocate ((int) std::floor (0.5f * sampleRate));
 }
 
 void FlangerChannel::setSampleRate (float rate)
 {
-    sampleRate = rate;
-    delayLine.allocate ((int) std::floor (0.5f * rate));
-    feedbackFilter.setSampleRate (rate);
-    feedbackFilter.clear();
-    mix.dryMix.reset (rate, 0.0004);
-    feedback.reset (rate, 0.0004);
-    depth.reset (rate, 0.0004);
+    setLineRate (rate);
     baseDelay = baseTime * rate;
     depthRange = 0.007f * rate;
     offsetRange = 0.008f * rate;
@@ -49,125 +27,34 @@ void FlangerChannel::setSampleRate (float rate)
 
 void FlangerChannel::reset() noexcept
 {
-    lfoShape = 0.0f;
-    wetGain = 1.0f;
-    mix.wetMix = 0.75f;
-    wetLevel.previousWetLevel = 0.707f;
-    currentDepth = 0.5f;
     // The values of knobs depth, feedback and mix at 0.5 and gain at 0.
-    mix.dryMix.setValue (0.75f);
+    resetOutput (0.75f, 0.707f, 0.75f, depthFromKnob (0.5f));
     feedback.setValue (feedbackFromKnob (0.5f));
-    depth.setValue (depthFromKnob (0.5f));
-    delayLine.clear();
-    reader.interpolationState = 0.0f;
+    clearLine();
+}
+
+void FlangerChannel::setControl (int index, float v) noexcept
+{
+    setDepthFeedbackGainMix (index, v, feedback, depthFromKnob, feedbackFromKnob);
+}
+
+FlangerChannel::Running FlangerChannel::begin() noexcept
+{
+    auto sweep = beginSweep();
+    currentDepth = depth.getNextValue();
+    return { sweep, (1.0f - currentDepth) * offsetRange, depthRange, baseDelay, lfoShape };
+}
+
+void FlangerChannel::end (const Running& running, float* x, int numSamples) noexcept
+{
+    endSweep (running.sweep);
+    lfoShape = running.lfoShape;
+    mixWetInto (x, numSamples, 1.2f);
 }
 
 void FlangerChannel::process (float* x, const float* phases, int numSamples) noexcept
 {
-    const float fb = feedback.getNextValue();
-    currentDepth = depth.getNextValue();
-    const float sweepStart = (1.0f - currentDepth) * offsetRange;
-
-    float* wet = workBuffer.getWritePointer (0);
-    for (int i = 0; i < numSamples; ++i)
-    {
-        lfoShape = squaredTriangle (phases[i]);
-        reader.setDelaySamples (sweepStart + lfoShape * depthRange + baseDelay + 1.0f, delayLine.getLineLength());
-
-        const float y = reader.read (delayLine);
-        const float f = fb * y;
-        const float lowPart = feedbackFilter.processLowPass (f);
-        delayLine.write ((f - lowPart) + x[i]);
-        wet[i] = y;
-    }
-
-    if (numSamples > 0)
-        juce::FloatVectorOperations::multiply (wet, 1.2f, numSamples);
-    wetLevel.apply (wet, numSamples, wetGain * mix.wetMix);
-    mix.mixInto (x, wet, numSamples);
+    runChannel (*this, x, phases, numSamples);
 }
 
-KuFlangerProcessor::KuFlangerProcessor()
-{
-    setPlayConfigDetails (2, 2, 44100.0, 1024);
-}
-
-KuFlangerProcessor::~KuFlangerProcessor() = default;
-
-void KuFlangerProcessor::initialise()
-{
-    const double current = getSampleRate();
-    sampleRate = current > 0.0 ? (float) current : 44100.0f;
-    blockSize = 0;
-    leftChannel = std::make_unique<FlangerChannel> (sampleRate);
-    rightChannel = std::make_unique<FlangerChannel> (sampleRate);
-    lfo.initialise (sampleRate, 0.05f, 10.0f);
-    stereo = false;
-}
-
-void KuFlangerProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
-{
-    if (leftChannel != nullptr && rightChannel != nullptr)
-    {
-        if (newSampleRate > 0.0 && newSampleRate != (double) sampleRate)
-        {
-            sampleRate = (float) newSampleRate;
-            leftChannel->setSampleRate (sampleRate);
-            rightChannel->setSampleRate (sampleRate);
-            lfo.setSampleRate (sampleRate);
-        }
-
-        prepareWorkBuffers (blockSize, maximumExpectedSamplesPerBlock,
-                            { &leftChannel->workBuffer, &rightChannel->workBuffer, &lfo.phaseBuffer });
-    }
-
-    setPlayConfigDetails (2, 2, newSampleRate, maximumExpectedSamplesPerBlock);
-}
-
-void KuFlangerProcessor::reset()
-{
-    if (leftChannel != nullptr && rightChannel != nullptr)
-    {
-        leftChannel->reset();
-        rightChannel->reset();
-    }
-    lfo.setRateValue (0.3f);
-    stereo = false;
-}
-
-void KuFlangerProcessor::setParameter (int index, float value)
-{
-    if (index < 0 || index > 5 || leftChannel == nullptr || rightChannel == nullptr)
-        return;
-
-    for (auto* channel : { leftChannel.get(), rightChannel.get() })
-    {
-        switch (index)
-        {
-            case 1: channel->depth.setValue (depthFromKnob (value)); break;
-            case 2: channel->feedback.setValue (feedbackFromKnob (value)); break;
-            case 3: channel->wetGain = wetGainFromKnob (value); break;
-            case 4: channel->mix.setMix (value); break;
-            default: break;
-        }
-    }
-
-    if (index == 0)
-        lfo.setRateValue (value);
-    else if (index == 5)
-        stereo = value > 0.0f;
-}
-
-void KuFlangerProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
-{
-    const int n = juce::jlimit (0, buffer.getNumSamples(), numSamples);
-    if (leftChannel == nullptr || rightChannel == nullptr || buffer.getNumChannels() < 2)
-        return;
-    if (! growWorkBuffersForBlock (blockSize, n, { &leftChannel->workBuffer, &rightChannel->workBuffer, &lfo.phaseBuffer }))
-        return;
-
-    const bool stereoBlock = stereo;
-    lfo.run (n, stereoBlock);
-    leftChannel->process (buffer.getWritePointer (0), lfo.leftPhases(), n);
-    rightChannel->process (buffer.getWritePointer (1), lfo.rightPhases (stereoBlock), n);
-}
+template class KuChannelPairEffect<FlangerChannel>;

@@ -1,57 +1,52 @@
 #pragma once
 
-#include "KuDelayRing.h"
-#include "KuEqualPowerMix.h"
-#include "KuFxProcessorBase.h"
-#include "KuLfoClock.h"
-#include "KuOnePole.h"
-#include "KuSmoothedValue.h"
-#include "KuWetLevelRamp.h"
-
-#include <memory>
+#include "KuChannelPairEffect.h"
+#include "KuModulationChannel.h"
 
 // One channel of the flanger: a 7 ms sweep whose position the depth moves (2-9 ms at full
 // depth, 10-17 ms at none), with high-passed feedback.
-struct FlangerChannel
+struct FlangerChannel : KuSweptDelayChannel
 {
+    static constexpr float lfoMinRate = 0.05f;
+    static constexpr float lfoMaxRate = 10.0f;
+    static constexpr bool stereoAtStart = false;
+
     explicit FlangerChannel (float rate);
 
     void setSampleRate (float rate);
     void reset() noexcept;
+    void setControl (int index, float v) noexcept;
     void process (float* x, const float* phases, int numSamples) noexcept;
 
-    float sampleRate = 44100.0f;
+    struct Running
+    {
+        Sweep sweep;
+        float sweepStart, depthRange, baseDelay, lfoShape;
+
+        float step (float x, float phase) noexcept
+        {
+            lfoShape = squaredTriangle (phase);
+            sweep.setDelay (sweepStart + lfoShape * depthRange + baseDelay + 1.0f);
+            const float y = sweep.read();
+            sweep.feed (sweep.feedback * y, x);
+            return y;
+        }
+    };
+
+    Running begin() noexcept;
+    void end (const Running& running, float* x, int numSamples) noexcept;
+
     float baseTime = 0.002f;
     float baseDelay = 0.0f;
     float depthRange = 0.0f;
     float offsetRange = 0.0f;
-    float lfoShape = 0.0f;
-    float wetGain = 1.0f;
-    float currentDepth = 0.5f;
-    juce::AudioBuffer<float> workBuffer;
-    KuEqualPowerMix mix;
-    KuWetLevelRamp wetLevel;
-    KuSmoothedValue feedback;
-    KuSmoothedValue depth;
-    KuOnePole feedbackFilter;
-    KuDelayRing delayLine;
-    KuAllpassReader reader;
 };
 
+extern template class KuChannelPairEffect<FlangerChannel>;
+
 // Effect type 6, "Flanger".
-class KuFlangerProcessor : public KuFxProcessorBase
+class KuFlangerProcessor : public KuChannelPairEffect<FlangerChannel>
 {
 public:
-    KuFlangerProcessor();
-    ~KuFlangerProcessor() override;
-
-    void initialise() override;
-    void prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock) override;
-    void reset() override;
-    void setParameter (int index, float value) override;
-    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
-
-    std::unique_ptr<FlangerChannel> leftChannel, rightChannel;
-    KuLfoClock lfo;
-    bool stereo = false;
+    KuFlangerProcessor() { setPlayConfigDetails (2, 2, 44100.0, 1024); }
 };

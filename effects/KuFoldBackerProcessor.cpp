@@ -1,17 +1,15 @@
 #include "KuFoldBackerProcessor.h"
 
-#include "KuDryWetMix.h"
 #include "KuDspMath.h"
+#include "KuEqualPowerMix.h"
 #include "KuToneFilter.h"
-#include "KuWorkBufferGuard.h"
+#include "KuWetLevelRamp.h"
 
 #include <cmath>
 
 namespace
 {
 constexpr double rampSeconds = 0.0004;
-
-float validRate (double rate) { return rate > 0.0 ? (float) rate : 44100.0f; }
 
 // A threshold of 0 (or less) folds and clips everything to silence; fmod by 0 would give NaN.
 void shape (float* w, int numSamples, float t, bool fold) noexcept
@@ -74,9 +72,25 @@ void FoldBackerChannel::reset()
     cutoff.setValue (18000.0f);
 }
 
-void FoldBackerChannel::resizeWorkBuffer (int numSamples) { resizeAndClear (workBuffer, numSamples); }
+void FoldBackerChannel::setControl (int index, float v) noexcept
+{
+    switch (index)
+    {
+        case 0: threshold.setValue (0.9f * v + 0.1f); break;
+        case 1: bias.setValue (exp20 (v) * 0.33f); break;
+        case 2: cutoff.setValue (toneCutoffForKnob (v)); break;
+        case 3: wetGain = (float) std::pow (10.0, (0.0 + 16.0 * (double) v) * 0.05); break;
+        case 4:
+            dryMix.setValue (dryShareOfMix (v));
+            wetMix = wetShareOfMix (v);
+            break;
+        case 5: fold = v > 0.0f; break;
+        case 6: biasPolarity = v > 0.0f ? -1.0f : 1.0f; break;
+        default: break;
+    }
+}
 
-void FoldBackerChannel::process (float* x, int numSamples)
+void FoldBackerChannel::shapeBlock (const float* x, int numSamples) noexcept
 {
     const float t = threshold.getNextValue();
     const float b = bias.getNextValue();
@@ -87,7 +101,7 @@ void FoldBackerChannel::process (float* x, int numSamples)
         // With a bias set, near-silent input is gated to 0 so the offset does not sound alone.
         const float offset = biasPolarity * b;
         for (int i = 0; i < numSamples; ++i)
-            w[i] = (x[i] > 0.01f || x[i] < -0.01f) ? x[i] + offset : 0.0f;
+            w[i] = std::abs (x[i]) > 0.01f ? x[i] + offset : 0.0f;
     }
     else
     {
@@ -96,86 +110,28 @@ void FoldBackerChannel::process (float* x, int numSamples)
     }
 
     shape (w, numSamples, t, fold);
-
     stepToneCutoff (cutoff, toneFilter);
-    toneFilter.processLowPass (w, numSamples);
+}
 
+void FoldBackerChannel::finishBlock (float* x, int numSamples) noexcept
+{
+    float* w = workBuffer.getWritePointer (0);
     applyWetLevelRamp (w, numSamples, previousWetLevel, wetGain * wetMix);
-    mixDryWet (x, w, numSamples, dryMix.getNextValue());
+    mixDryWet (x, w, numSamples, dryMix.getNextValue(), 1.0f, kMixFloorSubnormal);
 }
 
-KuFoldBackerProcessor::KuFoldBackerProcessor() = default;
-KuFoldBackerProcessor::~KuFoldBackerProcessor() = default;
-
-void KuFoldBackerProcessor::initialise()
+void FoldBackerChannel::process (float* x, int numSamples)
 {
-    sampleRate = validRate (getSampleRate());
-    tempo = 120.0f;
-    blockSize = 0;
-    left = std::make_unique<FoldBackerChannel> (sampleRate);
-    right = std::make_unique<FoldBackerChannel> (sampleRate);
+    shapeBlock (x, numSamples);
+    toneFilter.processLowPass (workBuffer.getWritePointer (0), numSamples);
+    finishBlock (x, numSamples);
 }
 
-void KuFoldBackerProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
+void KuFoldBackerProcessor::processChannels (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
-    const float rate = validRate (newSampleRate);
-    if (left != nullptr && right != nullptr)
-    {
-        if (rate != sampleRate)
-        {
-            sampleRate = rate;
-            left->setSampleRate (rate);
-            right->setSampleRate (rate);
-        }
-
-        prepareWorkBuffers (blockSize, maximumExpectedSamplesPerBlock, { &left->workBuffer, &right->workBuffer });
-    }
-
-    setPlayConfigDetails (2, 2, newSampleRate, maximumExpectedSamplesPerBlock);
-}
-
-void KuFoldBackerProcessor::reset()
-{
-    if (left != nullptr && right != nullptr)
-    {
-        left->reset();
-        right->reset();
-    }
-}
-
-void KuFoldBackerProcessor::setParameter (int index, float value)
-{
-    if (index < 0 || index > 6 || left == nullptr || right == nullptr)
-        return;
-
-    for (auto* channel : { left.get(), right.get() })
-    {
-        switch (index)
-        {
-            case 0: channel->threshold.setValue (0.9f * value + 0.1f); break;
-            case 1: channel->bias.setValue (exp20 (value) * 0.33f); break;
-            case 2: channel->cutoff.setValue (toneCutoffForKnob (value)); break;
-            case 3: channel->wetGain = (float) std::pow (10.0, (0.0 + 16.0 * (double) value) * 0.05); break;
-            case 4:
-                channel->dryMix.setValue (fastSqrt (1.0f - value));
-                channel->wetMix = fastSqrt (value);
-                break;
-            case 5: channel->fold = value > 0.0f; break;
-            case 6: channel->biasPolarity = value > 0.0f ? -1.0f : 1.0f; break;
-            default: break;
-        }
-    }
-}
-
-void KuFoldBackerProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
-{
-    if (left == nullptr || right == nullptr || numSamples < 0 || buffer.getNumChannels() < 2)
-        return;
-
-    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
-    if (! growWorkBuffersForBlock (blockSize, numSamples, { &left->workBuffer, &right->workBuffer }))
-        return;
-
-    left->process (buffer.getWritePointer (0), numSamples);
-    right->process (buffer.getWritePointer (1), numSamples);
+    float* l = buffer.getWritePointer (0);
+    float* r = buffer.getWritePointer (1);
+    left->shapeBlock (l, numSamples);
+    right->shapeBlock (r, numSamples);
+    finishToneChannelPair (*left, *right, l, r, numSamples);
 }

@@ -1,7 +1,8 @@
 #include "KuFreqShifterProcessor.h"
 
 #include "KuDspMath.h"
-#include "KuWetDryMix.h"
+#include "KuEqualPowerMix.h"
+#include "KuWetLevelRamp.h"
 #include "KuWorkBufferGuard.h"
 
 #include <cmath>
@@ -22,19 +23,12 @@ constexpr float sectionCoefficients[4][2] = {
     { -1.8685f, 0.870686f },
 };
 
-inline float flushTiny (float x) noexcept { return std::abs ((double) x) <= 1.0e-8 ? 0.0f : x; }
 } // namespace
 
 void FreqShifterAllpass::process (const float* input, float* output, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
-    {
-        const float u = input[i];
-        const float y = b0 * u + s1;
-        s1 = flushTiny (b1 * u - a1 * y + s2);
-        s2 = flushTiny (b2 * u - a2 * y);
-        output[i] = y;
-    }
+        output[i] = step (input[i]);
 }
 
 FreqShifterChannel::FreqShifterChannel (float rate)
@@ -101,8 +95,8 @@ void FreqShifterChannel::fillCarriers (const float* phases, int numSamples) noex
             if (q > 1.0f)
                 q -= 1.0f;
 
-            carrierA = flushTiny ((19.0f * carrierA + lookUpCarrier (phases[i])) * 0.05f);
-            carrierB = flushTiny ((19.0f * carrierB + lookUpCarrier (q)) * 0.05f);
+            carrierA = flushTinyState ((19.0f * carrierA + lookUpCarrier (phases[i])) * 0.05f);
+            carrierB = flushTinyState ((19.0f * carrierB + lookUpCarrier (q)) * 0.05f);
             updateCountdown = 4;
         }
 
@@ -111,27 +105,32 @@ void FreqShifterChannel::fillCarriers (const float* phases, int numSamples) noex
     }
 }
 
-void FreqShifterChannel::process (float* samples, const float* phases, int numSamples) noexcept
+void FreqShifterChannel::beginBlock (const float* samples, const float* phases, float fb, int numSamples) noexcept
 {
-    const float fb = feedback.getNextValue();
-    if (! active)
-        return;
-
     fillCarriers (phases, numSamples);
 
-    float* wet = workBuffer.getWritePointer (0);
     float* input = workBuffer.getWritePointer (1);
-    float* lagging = allpassBuffer.getWritePointer (0);
-    float* leading = allpassBuffer.getWritePointer (1);
-
     juce::FloatVectorOperations::copy (input, samples, numSamples);
     if (fb > 0.0f)
         juce::FloatVectorOperations::add (input, workBuffer.getReadPointer (3), numSamples);
+}
 
+void FreqShifterChannel::runAllpasses (int numSamples) noexcept
+{
+    const float* input = workBuffer.getReadPointer (1);
+    float* lagging = allpassBuffer.getWritePointer (0);
+    float* leading = allpassBuffer.getWritePointer (1);
     allpassSections[0].process (input, lagging, numSamples);
     allpassSections[1].process (lagging, lagging, numSamples);
     allpassSections[2].process (input, leading, numSamples);
     allpassSections[3].process (leading, leading, numSamples);
+}
+
+void FreqShifterChannel::endBlock (float* samples, float fb, int numSamples) noexcept
+{
+    float* wet = workBuffer.getWritePointer (0);
+    const float* lagging = allpassBuffer.getReadPointer (0);
+    float* leading = allpassBuffer.getWritePointer (1);
 
     // With the carriers o1 = -sin(theta), o2 = -cos(theta), lagging x o1 - leading x o2 keeps
     // only the upper sideband.
@@ -150,19 +149,64 @@ void FreqShifterChannel::process (float* samples, const float* phases, int numSa
         }
     }
 
-    const float level = wetGain * wetMix;
-    applyWetLevelRamp (wet, numSamples, previousWetLevel, level);
-    previousWetLevel = level;
+    applyWetLevelRamp (wet, numSamples, previousWetLevel, wetGain * wetMix);
+    mixDryWet (samples, wet, numSamples, dryMix.getNextValue());
+}
 
-    const float dry = dryMix.getNextValue();
-    juce::FloatVectorOperations::multiply (samples, dry, numSamples);
-    juce::FloatVectorOperations::add (samples, wet, numSamples);
+void FreqShifterChannel::process (float* samples, const float* phases, int numSamples) noexcept
+{
+    const float fb = feedback.getNextValue();
+    if (! active)
+        return;
+
+    beginBlock (samples, phases, fb, numSamples);
+    runAllpasses (numSamples);
+    endBlock (samples, fb, numSamples);
+}
+
+void FreqShifterChannel::processPair (FreqShifterChannel& left, FreqShifterChannel& right, float* leftSamples,
+                                      float* rightSamples, const float* leftPhases, const float* rightPhases,
+                                      int numSamples) noexcept
+{
+    if (! (left.active && right.active))
+    {
+        left.process (leftSamples, leftPhases, numSamples);
+        right.process (rightSamples, rightPhases, numSamples);
+        return;
+    }
+
+    const float leftFeedback = left.feedback.getNextValue();
+    const float rightFeedback = right.feedback.getNextValue();
+    left.beginBlock (leftSamples, leftPhases, leftFeedback, numSamples);
+    right.beginBlock (rightSamples, rightPhases, rightFeedback, numSamples);
+
+    // Eight allpass recursions at once: each channel's two chains of two sections.
+    auto l = left.allpassSections;
+    auto r = right.allpassSections;
+    const float* leftInput = left.workBuffer.getReadPointer (1);
+    const float* rightInput = right.workBuffer.getReadPointer (1);
+    float* leftLagging = left.allpassBuffer.getWritePointer (0);
+    float* leftLeading = left.allpassBuffer.getWritePointer (1);
+    float* rightLagging = right.allpassBuffer.getWritePointer (0);
+    float* rightLeading = right.allpassBuffer.getWritePointer (1);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float u = leftInput[i], v = rightInput[i];
+        leftLagging[i] = l[1].step (l[0].step (u));
+        leftLeading[i] = l[3].step (l[2].step (u));
+        rightLagging[i] = r[1].step (r[0].step (v));
+        rightLeading[i] = r[3].step (r[2].step (v));
+    }
+    left.allpassSections = l;
+    right.allpassSections = r;
+
+    left.endBlock (leftSamples, leftFeedback, numSamples);
+    right.endBlock (rightSamples, rightFeedback, numSamples);
 }
 
 KuFreqShifterProcessor::KuFreqShifterProcessor()
 {
     lfo.setRange (lfoMinRate, lfoMaxRate);
-    lfo.sampleRate = 44100.0f;
     lfo.setRateValue (defaultLfoRateValue);
 }
 
@@ -267,6 +311,7 @@ void KuFreqShifterProcessor::process (juce::AudioBuffer<float>& buffer, juce::Mi
     lfo.fillPhases (phaseBuffer.getWritePointer (0), offsetBlock ? phaseBuffer.getWritePointer (1) : nullptr,
                     phaseOffset, numSamples);
 
-    leftChannel->process (buffer.getWritePointer (0), phaseBuffer.getReadPointer (0), numSamples);
-    rightChannel->process (buffer.getWritePointer (1), phaseBuffer.getReadPointer (offsetBlock ? 1 : 0), numSamples);
+    FreqShifterChannel::processPair (*leftChannel, *rightChannel, buffer.getWritePointer (0), buffer.getWritePointer (1),
+                                     phaseBuffer.getReadPointer (0), phaseBuffer.getReadPointer (offsetBlock ? 1 : 0),
+                                     numSamples);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "KuDspMath.h"
 #include "KuFxProcessorBase.h"
-#include "KuLfoPhaseClock.h"
+#include "KuLfoClock.h"
 #include "KuSmoothedValue.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 // Second-order allpass (b0 = a2, b1 = a1, b2 = 1), transposed direct form II.
@@ -21,6 +23,14 @@ struct FreqShifterAllpass
     }
 
     void process (const float* input, float* output, int numSamples) noexcept;
+
+    float step (float u) noexcept
+    {
+        const float y = b0 * u + s1;
+        s1 = flushTinyState (b1 * u - a1 * y + s2);
+        s2 = flushTinyState (b2 * u - a2 * y);
+        return y;
+    }
 };
 
 // One channel of the frequency shifter: a 90-degree allpass pair and a quadrature carrier pair
@@ -34,6 +44,11 @@ struct FreqShifterChannel
     void reset() noexcept;
     void setSampleRate (float rate) noexcept;
     void process (float* samples, const float* phases, int numSamples) noexcept;
+
+    // Both channels of a block; their allpass cascades run in one loop.
+    static void processPair (FreqShifterChannel& left, FreqShifterChannel& right, float* leftSamples,
+                             float* rightSamples, const float* leftPhases, const float* rightPhases,
+                             int numSamples) noexcept;
 
     float sampleRate = 44100.0f;
     bool active = false;
@@ -53,6 +68,13 @@ struct FreqShifterChannel
 private:
     float lookUpCarrier (float phase) const noexcept;
     void fillCarriers (const float* phases, int numSamples) noexcept;
+
+    // An active block in three parts: carriers and input (the signal plus the carried feedback);
+    // the two allpass chains, lagging into allpassBuffer 0 and leading into 1; the sideband,
+    // the feedback to carry and the mix.
+    void beginBlock (const float* samples, const float* phases, float fb, int numSamples) noexcept;
+    void runAllpasses (int numSamples) noexcept;
+    void endBlock (float* samples, float fb, int numSamples) noexcept;
 };
 
 // Frequency shifter, effect type 13. The carrier's phase is the processor's clock, shared by
@@ -71,7 +93,7 @@ public:
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
 
     std::unique_ptr<FreqShifterChannel> leftChannel, rightChannel;
-    KuLfoPhaseClock lfo;
+    KuLfoClock lfo;
     float phaseOffset = 0.0f;
     juce::AudioBuffer<float> phaseBuffer;
     bool offsetActive = false;

@@ -1,6 +1,7 @@
 #include "KuGateProcessor.h"
 
 #include "KuDspMath.h"
+#include "KuEqualPowerMix.h"
 #include "KuWetLevelRamp.h"
 #include "KuWorkBufferGuard.h"
 
@@ -242,5 +243,7 @@ void KuGateProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     }
 
     applyWetLevelRamp (e.workBuffer, n, e.previousWetLevel, e.wetGain * e.wetMix);
-    mixDryWithWet (buffer, e.workBuffer, n, e.dryMix.getNextValue());
+    const float dry = e.dryMix.getNextValue();
+    for (int ch = 0; ch < 2; ++ch)
+        mixDryWet (buffer.getWritePointer (ch), e.workBuffer.getReadPointer (ch), n, dry);
 }

@@ -1,9 +1,9 @@
 #include "KuLofiProcessor.h"
 
-#include "KuDryWetMix.h"
 #include "KuDspMath.h"
+#include "KuEqualPowerMix.h"
 #include "KuToneFilter.h"
-#include "KuWorkBufferGuard.h"
+#include "KuWetLevelRamp.h"
 
 #include <cmath>
 
@@ -12,8 +12,6 @@ namespace
 constexpr double rampSeconds = 0.0004;
 // The LFO depth glides far more slowly than the other controls.
 constexpr double depthRampSeconds = 0.01;
-
-float validRate (double rate) { return rate > 0.0 ? (float) rate : 44100.0f; }
 } // namespace
 
 LofiChannel::LofiChannel (float rate)
@@ -51,9 +49,23 @@ void LofiChannel::reset()
     cutoff.setValue (18000.0f);
 }
 
-void LofiChannel::resizeWorkBuffer (int numSamples) { resizeAndClear (workBuffer, numSamples); }
+// Knobs 2-5; knob 1 and button 1 belong to the processor's LFO.
+void LofiChannel::setControl (int index, float v) noexcept
+{
+    switch (index)
+    {
+        case 1: depth.setValue (exp20 (v) * 0.9f); break;
+        case 2: crush.setValue (exp20 (v)); break;
+        case 3: cutoff.setValue (toneCutoffForKnob (v)); break;
+        case 4:
+            dryMix.setValue (dryShareOfMix (v));
+            wetMix = wetShareOfMix (v);
+            break;
+        default: break;
+    }
+}
 
-void LofiChannel::process (float* x, const float* phases, int numSamples)
+void LofiChannel::shapeBlock (const float* x, const float* phases, int numSamples) noexcept
 {
     const float c = crush.getNextValue();
     const float m = modulation;
@@ -72,68 +84,34 @@ void LofiChannel::process (float* x, const float* phases, int numSamples)
     // The input is doubled before quantising and halved after, so the grid is step / 2.
     float* w = workBuffer.getWritePointer (0);
     for (int i = 0; i < numSamples; ++i)
-        w[i] = std::round ((x[i] * 2.0f) / step) * step;
+        w[i] = roundHalfAway ((x[i] * 2.0f) / step) * step;
 
     stepToneCutoff (cutoff, toneFilter);
-    toneFilter.processLowPass (w, numSamples);
+}
 
+void LofiChannel::finishBlock (float* x, int numSamples) noexcept
+{
+    float* w = workBuffer.getWritePointer (0);
     for (int i = 0; i < numSamples; ++i)
         w[i] *= 0.5f;
 
     applyWetLevelRamp (w, numSamples, previousWetLevel, wetMix);
-    mixDryWet (x, w, numSamples, dryMix.getNextValue());
+    mixDryWet (x, w, numSamples, dryMix.getNextValue(), 1.0f, kMixFloorSubnormal);
 }
 
-KuLofiProcessor::KuLofiProcessor() = default;
-KuLofiProcessor::~KuLofiProcessor() = default;
-
-float KuLofiProcessor::lfoRateHz (float v) const noexcept
+void LofiChannel::process (float* x, const float* phases, int numSamples)
 {
-    const float lnMin = std::log (lfoMinRate);
-    return std::exp (lnMin + v * (std::log (lfoMaxRate) - lnMin));
+    shapeBlock (x, phases, numSamples);
+    toneFilter.processLowPass (workBuffer.getWritePointer (0), numSamples);
+    finishBlock (x, numSamples);
 }
-
-void KuLofiProcessor::updateLfoIncrement() noexcept { lfoIncrement = lfoRateHz (lfoRateValue) / lfoSampleRate; }
 
 void KuLofiProcessor::initialise()
 {
-    sampleRate = validRate (getSampleRate());
-    tempo = 120.0f;
-    blockSize = 0;
-    left = std::make_unique<LofiChannel> (sampleRate);
-    right = std::make_unique<LofiChannel> (sampleRate);
-
-    lfoSampleRate = sampleRate;
-    lfoMinRate = 0.05f;
-    lfoMaxRate = 10.0f;
-    lfoRateValue = 0.3f;
-    lfoPhase = 0.0f;
-    updateLfoIncrement();
-    phaseBuffer.setSize (2, 4096);
-    phaseBuffer.clear();
+    KuDrivePairEffect::initialise();
+    lfo.lfoRateValue = 0.3f;
+    lfo.initialise (sampleRate, 0.05f, 10.0f);
     stereo = false;
-}
-
-void KuLofiProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
-{
-    const float rate = validRate (newSampleRate);
-    if (left != nullptr && right != nullptr)
-    {
-        if (rate != sampleRate)
-        {
-            sampleRate = rate;
-            left->setSampleRate (rate);
-            right->setSampleRate (rate);
-            lfoSampleRate = rate;
-            updateLfoIncrement();
-            lfoPhase = 0.0f;
-        }
-
-        prepareWorkBuffers (blockSize, maximumExpectedSamplesPerBlock,
-                            { &left->workBuffer, &right->workBuffer, &phaseBuffer });
-    }
-
-    setPlayConfigDetails (2, 2, newSampleRate, maximumExpectedSamplesPerBlock);
 }
 
 void KuLofiProcessor::reset()
@@ -141,74 +119,30 @@ void KuLofiProcessor::reset()
     if (left == nullptr || right == nullptr)
         return;
 
-    left->reset();
-    right->reset();
-    lfoRateValue = 0.3f;
-    updateLfoIncrement();
+    KuDrivePairEffect::reset();
+    lfo.setRateValue (0.3f);
     stereo = false;
 }
 
 void KuLofiProcessor::setParameter (int index, float value)
 {
-    if (index < 0 || index > 5 || left == nullptr || right == nullptr)
+    if (left == nullptr || right == nullptr)
         return;
 
-    switch (index)
-    {
-        case 0:
-            lfoRateValue = value;
-            updateLfoIncrement();
-            return;
-        case 5:
-            stereo = value > 0.0f;
-            return;
-        default:
-            break;
-    }
-
-    for (auto* channel : { left.get(), right.get() })
-    {
-        switch (index)
-        {
-            case 1: channel->depth.setValue (exp20 (value) * 0.9f); break;
-            case 2: channel->crush.setValue (exp20 (value)); break;
-            case 3: channel->cutoff.setValue (toneCutoffForKnob (value)); break;
-            case 4:
-                channel->dryMix.setValue (fastSqrt (1.0f - value));
-                channel->wetMix = fastSqrt (value);
-                break;
-            default: break;
-        }
-    }
+    if (index == 0)
+        lfo.setRateValue (value);
+    else if (index == 5)
+        stereo = value > 0.0f;
+    else
+        KuDrivePairEffect::setParameter (index, value);
 }
 
-void KuLofiProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
+void KuLofiProcessor::processChannels (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
-    if (left == nullptr || right == nullptr || numSamples < 0 || buffer.getNumChannels() < 2)
-        return;
-
-    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
-    if (! growWorkBuffersForBlock (blockSize, numSamples, { &left->workBuffer, &right->workBuffer, &phaseBuffer }))
-        return;
-
-    float* leftPhases = phaseBuffer.getWritePointer (0);
-    float* rightPhases = phaseBuffer.getWritePointer (1);
-    for (int i = 0; i < numSamples; ++i)
-    {
-        lfoPhase += lfoIncrement;
-        if (lfoPhase > 1.0f)
-            lfoPhase -= 1.0f;
-        leftPhases[i] = lfoPhase;
-
-        if (stereo)
-        {
-            float p = lfoPhase + 0.5f;
-            if (p > 1.0f)
-                p -= 1.0f;
-            rightPhases[i] = p;
-        }
-    }
-
-    left->process (buffer.getWritePointer (0), leftPhases, numSamples);
-    right->process (buffer.getWritePointer (1), stereo ? rightPhases : leftPhases, numSamples);
+    lfo.run (numSamples, stereo);
+    float* l = buffer.getWritePointer (0);
+    float* r = buffer.getWritePointer (1);
+    left->shapeBlock (l, lfo.leftPhases(), numSamples);
+    right->shapeBlock (r, lfo.rightPhases (stereo), numSamples);
+    finishToneChannelPair (*left, *right, l, r, numSamples);
 }

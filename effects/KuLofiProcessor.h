@@ -1,20 +1,26 @@
 #pragma once
 
-#include "KuFxProcessorBase.h"
+#include "KuDrivePairEffect.h"
+#include "KuLfoClock.h"
 #include "KuOnePole.h"
 #include "KuSmoothedValue.h"
-
-#include <memory>
 
 // One channel of the lo-fi crusher: amplitude quantiser with an LFO-widened step, tone, dry/wet.
 struct LofiChannel
 {
+    static constexpr int lastControl = 5;
+
     explicit LofiChannel (float rate);
 
     void setSampleRate (float rate);
     void reset();
-    void resizeWorkBuffer (int numSamples);
+    void setControl (int index, float v) noexcept;
     void process (float* x, const float* phases, int numSamples);
+
+    // A block in three parts: the quantiser into workBuffer (and the tone cutoff's step); the
+    // tone low-pass over it; halving, wet level and mix into x.
+    void shapeBlock (const float* x, const float* phases, int numSamples) noexcept;
+    void finishBlock (float* x, int numSamples) noexcept;
 
     float sampleRate = 44100.0f;
     float modulation = 0.0f;
@@ -28,30 +34,20 @@ struct LofiChannel
     KuOnePole toneFilter;
 };
 
-// Effect type 16 ("Lofi").
-class KuLofiProcessor : public KuFxProcessorBase
+// Effect type 16 ("Lofi"). Knob 1 sets the rate of an LFO that both channels read, the right
+// one half a period behind while button 1 (stereo) is on.
+class KuLofiProcessor : public KuDrivePairEffect<LofiChannel>
 {
 public:
-    KuLofiProcessor();
-    ~KuLofiProcessor() override;
-
     void initialise() override;
-    void prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock) override;
     void reset() override;
     void setParameter (int index, float value) override;
-    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
 
-    // LFO rate in Hz for knob value v: 0.05 x 200^v.
-    float lfoRateHz (float v) const noexcept;
-    void updateLfoIncrement() noexcept;
-
-    std::unique_ptr<LofiChannel> left, right;
-    float lfoSampleRate = 44100.0f;
-    float lfoRateValue = 0.3f;
-    float lfoMinRate = 0.05f;
-    float lfoMaxRate = 10.0f;
-    float lfoIncrement = 0.0f;
-    float lfoPhase = 0.0f;
-    juce::AudioBuffer<float> phaseBuffer;
+    KuLfoClock lfo;
     bool stereo = false;
+
+protected:
+    void processChannels (juce::AudioBuffer<float>& buffer, int numSamples) noexcept override;
+    void sampleRateChanged (float rate) override { lfo.setSampleRate (rate); }
+    juce::AudioBuffer<float>* extraWorkBuffer() noexcept override { return &lfo.phaseBuffer; }
 };

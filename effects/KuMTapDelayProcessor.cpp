@@ -1,7 +1,6 @@
 #include "KuMTapDelayProcessor.h"
 
 #include "KuDspMath.h"
-#include "KuWorkBufferGuard.h"
 
 #include <cmath>
 
@@ -121,37 +120,6 @@ void MultiTapDelayEngine::reset()
     toneFilterRight.clear();
 }
 
-void KuMTapDelayProcessor::initialise()
-{
-    const double rate = getSampleRate();
-    sampleRate = rate > 0.0 ? (float) rate : 44100.0f;
-    blockSize = 0;
-    engine = std::make_unique<MultiTapDelayEngine> (sampleRate);
-}
-
-void KuMTapDelayProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
-{
-    if (engine != nullptr)
-    {
-        const float rate = newSampleRate > 0.0 ? (float) newSampleRate : 44100.0f;
-        if (rate != sampleRate)
-        {
-            sampleRate = rate;
-            engine->setSampleRate (rate);
-        }
-
-        prepareWorkBuffers (blockSize, newBlockSize, { &engine->workBuffer, &engine->timeBuffer });
-    }
-
-    setPlayConfigDetails (2, 2, newSampleRate, newBlockSize);
-}
-
-void KuMTapDelayProcessor::reset()
-{
-    if (engine != nullptr)
-        engine->reset();
-}
-
 void KuMTapDelayProcessor::setParameter (int index, float v)
 {
     if (engine == nullptr)
@@ -179,25 +147,15 @@ void KuMTapDelayProcessor::setParameter (int index, float v)
 
 void KuMTapDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
 {
-    if (engine == nullptr)
+    if (! beginBlock (numSamples))
         return;
 
     auto& e = *engine;
-    if (followHostTempo (*this))
-        e.time.setTempo (tempo);
-
     auto* inLeft = buffer.getWritePointer (0);
     auto* inRight = buffer.getWritePointer (1);
-    if (! growWorkBuffersForBlock (blockSize, numSamples, { &e.workBuffer, &e.timeBuffer }))
-        return;
 
     const float fb = e.feedback.getNextValue();
     const float setTime = e.time.delayTime.getNextValue();
-
-    // The time moves through a 0.42 Hz low-pass rather than the glide of the other delays.
-    auto* times = e.timeBuffer.getWritePointer (0);
-    std::fill (times, times + numSamples, setTime);
-    e.timeFilter.process (times, numSamples);
 
     const float dip = e.time.feedbackDip.next();
 
@@ -216,20 +174,34 @@ void KuMTapDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::Midi
         e.toneFilterRight.setCutoff (rightCutoff);
     }
 
-    const int lineLength = e.lineLeft.getLineLength();
+    // The loop works on copies of the states, so that they stay in registers.
+    auto timeFilter = e.timeFilter;
+    auto taps = e.taps;
+    auto lineLeft = e.lineLeft.cursor();
+    auto lineRight = e.lineRight.cursor();
+    auto dcLeft = e.dcLeft, dcRight = e.dcRight;
+    const bool spread = e.spreadOn;
+    const float rate = e.sampleRate;
+    const int lineLength = lineLeft.lineLength;
+
+    auto* times = e.timeBuffer.getWritePointer (0);
     auto* wetLeft = e.workBuffer.getWritePointer (0);
     auto* wetRight = e.workBuffer.getWritePointer (1);
     for (int i = 0; i < numSamples; ++i)
     {
+        // The time moves through a 0.42 Hz low-pass rather than the glide of the other delays.
+        const float time = timeFilter.step (setTime);
+        times[i] = time;
+
         float sumLeft = 0.0f, sumRight = 0.0f, fullLeft = 0.0f, fullRight = 0.0f;
         for (int k = MultiTapDelayEngine::numTaps - 1; k >= 0; --k)
         {
-            auto& tap = e.taps[(size_t) k];
-            const float tapTime = MultiTapDelayEngine::tapMultipliers[k] * times[i];
-            tap.left.setDelayTime (tapTime, e.sampleRate, lineLength);
-            tap.right.setDelayTime (tapTime, e.sampleRate, lineLength);
-            const float yLeft = tap.left.read (e.lineLeft);
-            const float yRight = tap.right.read (e.lineRight);
+            auto& tap = taps[(size_t) k];
+            const float tapTime = MultiTapDelayEngine::tapMultipliers[k] * time;
+            tap.left.setDelayTime (tapTime, rate, lineLength);
+            tap.right.setDelayTime (tapTime, rate, lineLength);
+            const float yLeft = tap.left.read (lineLeft);
+            const float yRight = tap.right.read (lineRight);
             sumLeft += gainLeft[k] * yLeft;
             sumRight += gainRight[k] * yRight;
             if (k == MultiTapDelayEngine::numTaps - 1)
@@ -242,15 +214,25 @@ void KuMTapDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::Midi
         wetRight[i] = sumRight;
 
         // Only the whole tap feeds back; spread crosses it over to the other line.
-        const float cLeft = e.dcLeft.process (fb * fullLeft * dip);
-        const float cRight = e.dcRight.process (fb * fullRight * dip);
-        e.lineLeft.write (inLeft[i] + (e.spreadOn ? cRight : cLeft));
-        e.lineRight.write (inRight[i] + (e.spreadOn ? cLeft : cRight));
+        const float cLeft = dcLeft.process (fb * fullLeft * dip);
+        const float cRight = dcRight.process (fb * fullRight * dip);
+        lineLeft.write (inLeft[i] + (spread ? cRight : cLeft));
+        lineRight.write (inRight[i] + (spread ? cLeft : cRight));
+    }
+
+    e.timeFilter.state = timeFilter.state;
+    e.lineLeft.keep (lineLeft);
+    e.lineRight.keep (lineRight);
+    e.dcLeft = dcLeft;
+    e.dcRight = dcRight;
+    for (size_t k = 0; k < taps.size(); ++k)
+    {
+        e.taps[k].left = taps[k].left;
+        e.taps[k].right = taps[k].right;
     }
 
     // The tone filter acts on the output only, not inside the loop.
-    e.toneFilterLeft.processLowPass (wetLeft, numSamples);
-    e.toneFilterRight.processLowPass (wetRight, numSamples);
+    KuOnePole::processLowPassPair (e.toneFilterLeft, e.toneFilterRight, wetLeft, wetRight, numSamples);
     e.workBuffer.applyGain (0, numSamples, 1.2f);
 
     e.wetGain.apply (e.workBuffer, numSamples, e.wetLevel.getNextValue());

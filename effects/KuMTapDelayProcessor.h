@@ -1,13 +1,12 @@
 #pragma once
 
+#include "KuDelayLifecycle.h"
 #include "KuDelayRing.h"
 #include "KuDelayTime.h"
-#include "KuFxProcessorBase.h"
 #include "KuOnePole.h"
 #include "KuWetStage.h"
 
 #include <array>
-#include <memory>
 
 // One read tap of the multi-tap delay, on both lines, with its own gain into each wet side.
 struct DelayTap
@@ -45,7 +44,7 @@ struct MultiTapDelayEngine
     float sampleRate;
     KuDelayTimeState time { 0.77f, 0.499f };
     KuSmoothedValue feedback, damping, wetLevel;
-    KuWetGain wetGain;
+    KuWetGain wetGain { 0.5f };
     std::array<DelayTap, numTaps> taps;
     KuTimeLowPass timeFilter;
     KuOnePole toneFilterLeft, toneFilterRight;
@@ -59,17 +58,9 @@ struct MultiTapDelayEngine
 
 // Effect type 23 ("M-Tap Delay"): four echoes per side picked by one of 12 patterns; spread pans
 // the taps and crosses the feedback between the lines. An always-on low-pass darkens the echoes.
-class KuMTapDelayProcessor : public KuFxProcessorBase
+class KuMTapDelayProcessor : public KuDelayEngineEffect<MultiTapDelayEngine>
 {
 public:
-    KuMTapDelayProcessor() = default;
-    ~KuMTapDelayProcessor() override = default;
-
-    void prepareToPlay (double newSampleRate, int newBlockSize) override;
-    void reset() override;
     void setParameter (int index, float value) override;
-    void initialise() override;
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
-
-    std::unique_ptr<MultiTapDelayEngine> engine;
 };

@@ -1,17 +1,15 @@
 #include "KuOverDriveProcessor.h"
 
-#include "KuDryWetMix.h"
 #include "KuDspMath.h"
+#include "KuEqualPowerMix.h"
 #include "KuToneFilter.h"
-#include "KuWorkBufferGuard.h"
+#include "KuWetLevelRamp.h"
 
 namespace
 {
 constexpr double rampSeconds = 0.0004;
 // Blocks whose every sample stays within this skip the signal path.
 constexpr float silenceLevel = 1.0e-7f;
-
-float validRate (double rate) { return rate > 0.0 ? (float) rate : 44100.0f; }
 } // namespace
 
 OverDriveChannel::OverDriveChannel (float rate)
@@ -50,21 +48,34 @@ void OverDriveChannel::reset()
     cutoff.setValue (18000.0f);
 }
 
-void OverDriveChannel::resizeWorkBuffer (int numSamples) { resizeAndClear (workBuffer, numSamples); }
-
-void OverDriveChannel::process (float* x, int numSamples, bool sounding)
+void OverDriveChannel::setControl (int index, float v) noexcept
 {
-    if (! sounding)
+    switch (index)
     {
-        rectify.getNextValue();
-        drive.getNextValue();
-        stepToneCutoff (cutoff, toneFilter);
-        dryMix.getNextValue();
-        outputLevel.getNextValue();
-        toneFilter.clear();
-        return;
+        case 0: rectify.setValue (exp20 (v)); break;
+        case 1: drive.setValue (1.0f + 39.0f * exp20 (v)); break;
+        case 2: cutoff.setValue (toneCutoffForKnob (v)); break;
+        case 3:
+            dryMix.setValue (dryShareOfMix (v));
+            wetMix = wetShareOfMix (v);
+            break;
+        case 4: outputLevel.setValue (v); break;
+        default: break;
     }
+}
 
+void OverDriveChannel::passSilence() noexcept
+{
+    rectify.getNextValue();
+    drive.getNextValue();
+    stepToneCutoff (cutoff, toneFilter);
+    dryMix.getNextValue();
+    outputLevel.getNextValue();
+    toneFilter.clear();
+}
+
+void OverDriveChannel::shapeBlock (const float* x, int numSamples) noexcept
+{
     const float r = rectify.getNextValue();
     float* w = workBuffer.getWritePointer (0);
     if (r > 0.0f)
@@ -87,84 +98,41 @@ void OverDriveChannel::process (float* x, int numSamples, bool sounding)
         w[i] = overDriveShape (w[i] * k) * normaliser;
 
     stepToneCutoff (cutoff, toneFilter);
-    toneFilter.processLowPass (w, numSamples);
+}
 
+void OverDriveChannel::finishBlock (float* x, int numSamples) noexcept
+{
+    float* w = workBuffer.getWritePointer (0);
     applyWetLevelRamp (w, numSamples, previousWetLevel, wetMix);
     const float d = dryMix.getNextValue();
-    mixDryWet (x, w, numSamples, d, outputLevel.getNextValue());
+    mixDryWet (x, w, numSamples, d, outputLevel.getNextValue(), kMixFloorSubnormal);
 }
 
-KuOverDriveProcessor::KuOverDriveProcessor() = default;
-KuOverDriveProcessor::~KuOverDriveProcessor() = default;
-
-void KuOverDriveProcessor::initialise()
+void OverDriveChannel::process (float* x, int numSamples, bool sounding)
 {
-    sampleRate = validRate (getSampleRate());
-    tempo = 120.0f;
-    blockSize = 0;
-    left = std::make_unique<OverDriveChannel> (sampleRate);
-    right = std::make_unique<OverDriveChannel> (sampleRate);
-}
-
-void KuOverDriveProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
-{
-    const float rate = validRate (newSampleRate);
-    if (left != nullptr && right != nullptr)
+    if (! sounding)
     {
-        if (rate != sampleRate)
-        {
-            sampleRate = rate;
-            left->setSampleRate (rate);
-            right->setSampleRate (rate);
-        }
-
-        prepareWorkBuffers (blockSize, maximumExpectedSamplesPerBlock, { &left->workBuffer, &right->workBuffer });
+        passSilence();
+        return;
     }
 
-    setPlayConfigDetails (2, 2, newSampleRate, maximumExpectedSamplesPerBlock);
+    shapeBlock (x, numSamples);
+    toneFilter.processLowPass (workBuffer.getWritePointer (0), numSamples);
+    finishBlock (x, numSamples);
 }
 
-void KuOverDriveProcessor::reset()
+void KuOverDriveProcessor::processChannels (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
-    if (left != nullptr && right != nullptr)
+    if (! (numSamples > 0 && buffer.getMagnitude (0, numSamples) > silenceLevel))
     {
-        left->reset();
-        right->reset();
+        left->passSilence();
+        right->passSilence();
+        return;
     }
-}
 
-void KuOverDriveProcessor::setParameter (int index, float value)
-{
-    if (index < 0 || index > 4 || left == nullptr || right == nullptr)
-        return;
-
-    for (auto* channel : { left.get(), right.get() })
-    {
-        switch (index)
-        {
-            case 0: channel->rectify.setValue (exp20 (value)); break;
-            case 1: channel->drive.setValue (1.0f + 39.0f * exp20 (value)); break;
-            case 2: channel->cutoff.setValue (toneCutoffForKnob (value)); break;
-            case 3:
-                channel->dryMix.setValue (fastSqrt (1.0f - value));
-                channel->wetMix = fastSqrt (value);
-                break;
-            case 4: channel->outputLevel.setValue (value); break;
-            default: break;
-        }
-    }
-}
-
-void KuOverDriveProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
-{
-    if (left == nullptr || right == nullptr || numSamples < 0 || buffer.getNumChannels() < 2)
-        return;
-
-    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
-    if (! growWorkBuffersForBlock (blockSize, numSamples, { &left->workBuffer, &right->workBuffer }))
-        return;
-
-    const bool sounding = numSamples > 0 && buffer.getMagnitude (0, numSamples) > silenceLevel;
-    left->process (buffer.getWritePointer (0), numSamples, sounding);
-    right->process (buffer.getWritePointer (1), numSamples, sounding);
+    float* l = buffer.getWritePointer (0);
+    float* r = buffer.getWritePointer (1);
+    left->shapeBlock (l, numSamples);
+    right->shapeBlock (r, numSamples);
+    finishToneChannelPair (*left, *right, l, r, numSamples);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "KuFxProcessorBase.h"
+#include "KuDrivePairEffect.h"
 #include "KuOnePole.h"
 #include "KuSmoothedValue.h"
 
 #include <cmath>
-#include <memory>
 
 // Parabolic sine: 4/pi l - 4/pi^2 l |l|, exact at 0, +-pi/2 and +-pi.
 inline float parabolicSine (float l) noexcept
@@ -32,12 +31,21 @@ inline float overDriveShape (float l) noexcept
 // output level.
 struct OverDriveChannel
 {
+    static constexpr int lastControl = 4;
+
     explicit OverDriveChannel (float rate);
 
     void setSampleRate (float rate);
     void reset();
-    void resizeWorkBuffer (int numSamples);
+    void setControl (int index, float v) noexcept;
     void process (float* x, int numSamples, bool sounding);
+
+    // A sounding block in three parts: rectifier blend and shaper into workBuffer (and the tone
+    // cutoff's step); the tone low-pass over it; mix and output level into x. A silent block only
+    // moves the ramps on.
+    void shapeBlock (const float* x, int numSamples) noexcept;
+    void finishBlock (float* x, int numSamples) noexcept;
+    void passSilence() noexcept;
 
     float sampleRate = 44100.0f;
     float maxShaperArgument = 1.5707964f;
@@ -53,17 +61,8 @@ struct OverDriveChannel
 };
 
 // Effect type 17 ("OverDrive").
-class KuOverDriveProcessor : public KuFxProcessorBase
+class KuOverDriveProcessor : public KuDrivePairEffect<OverDriveChannel>
 {
-public:
-    KuOverDriveProcessor();
-    ~KuOverDriveProcessor() override;
-
-    void initialise() override;
-    void prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock) override;
-    void reset() override;
-    void setParameter (int index, float value) override;
-    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
-
-    std::unique_ptr<OverDriveChannel> left, right;
+protected:
+    void processChannels (juce::AudioBuffer<float>& buffer, int numSamples) noexcept override;
 };

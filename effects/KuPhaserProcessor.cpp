@@ -1,7 +1,5 @@
 #include "KuPhaserProcessor.h"
 
-#include "KuWorkBufferGuard.h"
-
 namespace
 {
 float depthFromKnob (float v) noexcept { return exp20 (v); }
@@ -11,40 +9,10 @@ float feedbackFromKnob (float v) noexcept { return (1.0f - exp20 (1.0f - v)) * 0
 constexpr float restingFrequency[PhaserChannel::numStages] = { 16.0f, 33.0f, 48.0f };
 } // namespace
 
-PhaserAllpassStage::PhaserAllpassStage()
-{
-    setCoefficientsFor (frequency);
-}
-
-void PhaserAllpassStage::setSampleRate (float rate) noexcept
-{
-    sampleRate = rate;
-    inverseRate = 1.0f / rate;
-}
-
-void PhaserAllpassStage::setCoefficientsFor (float hz) noexcept
-{
-    const float t = tanApprox (3.1415927f * hz * inverseRate);
-    coefficient = (t - 1.0f) / (t + 1.0f);
-}
-
-float PhaserAllpassStage::process (float x) noexcept
-{
-    const float y = coefficient * x + x1 - coefficient * y1;
-    y1 = y + kDenormalGuard;
-    x1 = x + kDenormalGuard;
-    return y;
-}
-
-void PhaserAllpassStage::clear() noexcept
-{
-    x1 = y1 = 0.0f;
-}
-
 PhaserChannel::PhaserChannel (float rate)
-    : sampleRate (rate > 0.0f ? rate : 44100.0f)
+    : KuModulationChannel (rate, 0.707f, 0.707f, 0.5f, 0.01)
 {
-    for (int k = 0; k < numStages; ++k)
+    for (size_t k = 0; k < stages.size(); ++k)
     {
         stages[k].setSampleRate (sampleRate);
         stages[k].frequency = restingFrequency[k];
@@ -53,22 +21,13 @@ PhaserChannel::PhaserChannel (float rate)
 
     feedbackFilter.setSampleRate (sampleRate);
     feedbackFilter.setCutoff (100.0f);
-    workBuffer.setSize (1, 512);
-    workBuffer.clear();
-
-    mix.wetMix = 0.707f;
-    wetLevel.previousWetLevel = 0.707f;
-    mix.dryMix.reset (sampleRate, 0.0004);
-    mix.dryMix.setValue (0.707f);
     feedback.reset (sampleRate, 0.0004);
     feedback.setValue (0.5f);
-    depth.reset (sampleRate, 0.01);
-    depth.setValue (0.5f);
 }
 
 void PhaserChannel::setSampleRate (float rate)
 {
-    sampleRate = rate;
+    setRampRate (rate);
     // The countdowns run on: the sweep replaces these coefficients within 9 samples.
     for (auto& stage : stages)
     {
@@ -78,142 +37,43 @@ void PhaserChannel::setSampleRate (float rate)
     }
     feedbackFilter.setSampleRate (rate);
     feedbackFilter.clear();
-    mix.dryMix.reset (rate, 0.0004);
     feedback.reset (rate, 0.0004);
-    depth.reset (rate, 0.01);
 }
 
 void PhaserChannel::reset() noexcept
 {
-    currentDepth = 0.5f;
+    // The values of knobs depth, feedback and mix at 0.5 and gain at 0; the sweep stays where it is.
+    resetOutput (0.75f, 0.707f, 0.75f, depthFromKnob (0.5f));
     currentFeedback = 0.5f;
     feedbackSample = 0.0f;
-    wetGain = 1.0f;
-    mix.wetMix = 0.75f;
-    wetLevel.previousWetLevel = 0.707f;
-    // The values of knobs depth, feedback and mix at 0.5 and gain at 0.
-    mix.dryMix.setValue (0.75f);
     feedback.setValue (feedbackFromKnob (0.5f));
-    depth.setValue (depthFromKnob (0.5f));
 }
 
-void PhaserChannel::process (float* x, const float* phases, int numSamples) noexcept
+void PhaserChannel::setControl (int index, float v) noexcept
+{
+    setDepthFeedbackGainMix (index, v, feedback, depthFromKnob, feedbackFromKnob);
+}
+
+PhaserChannel::Running PhaserChannel::begin() noexcept
 {
     currentFeedback = feedback.getNextValue();
     currentDepth = depth.getNextValue();
 
-    float* wet = workBuffer.getWritePointer (0);
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float h = squaredTriangle (phases[i]) * currentDepth;
-        lfoShape = h;
-
-        float s = x[i] + feedbackSample;
-        for (int k = 0; k < numStages; ++k)
-        {
-            auto& stage = stages[k];
-            // Coefficients cost a tangent and a division: every 9th sample, across blocks.
-            if (stage.updateCountdown <= 0)
-            {
-                stage.setCoefficientsFor (stageSweep[k] * h + stageBase[k]);
-                stage.updateCountdown = 8;
-            }
-            else
-            {
-                --stage.updateCountdown;
-            }
-            s = stage.process (s);
-        }
-
-        float fed = currentFeedback * s + kDenormalGuard;
-        fed = fed / (0.28f * fed * fed + 1.0f);
-        feedbackSample = fed - feedbackFilter.processLowPass (fed);
-        wet[i] = s;
-    }
-
-    if (numSamples > 0)
-        juce::FloatVectorOperations::multiply (wet, 1.1f, numSamples);
-    wetLevel.apply (wet, numSamples, wetGain * mix.wetMix);
-    mix.mixInto (x, wet, numSamples);
+    return { stages, stageSweep, feedbackFilter, currentFeedback, currentDepth, feedbackSample, lfoShape };
 }
 
-KuPhaserProcessor::KuPhaserProcessor() = default;
-KuPhaserProcessor::~KuPhaserProcessor() = default;
-
-void KuPhaserProcessor::initialise()
+void PhaserChannel::end (const Running& running, float* x, int numSamples) noexcept
 {
-    const double current = getSampleRate();
-    sampleRate = current > 0.0 ? (float) current : 44100.0f;
-    blockSize = 0;
-    leftChannel = std::make_unique<PhaserChannel> (sampleRate);
-    rightChannel = std::make_unique<PhaserChannel> (sampleRate);
-    lfo.initialise (sampleRate, 0.05f, 20.0f);
-    stereo = false;
+    stages = running.stages;
+    feedbackFilter.state = running.feedbackFilter.state;
+    feedbackSample = running.feedbackSample;
+    lfoShape = running.lfoShape;
+    mixWetInto (x, numSamples, 1.1f);
 }
 
-void KuPhaserProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
+void PhaserChannel::process (float* x, const float* phases, int numSamples) noexcept
 {
-    if (leftChannel != nullptr && rightChannel != nullptr)
-    {
-        if (newSampleRate > 0.0 && newSampleRate != (double) sampleRate)
-        {
-            sampleRate = (float) newSampleRate;
-            leftChannel->setSampleRate (sampleRate);
-            rightChannel->setSampleRate (sampleRate);
-            lfo.setSampleRate (sampleRate);
-        }
-
-        prepareWorkBuffers (blockSize, maximumExpectedSamplesPerBlock,
-                            { &leftChannel->workBuffer, &rightChannel->workBuffer, &lfo.phaseBuffer });
-    }
-
-    setPlayConfigDetails (2, 2, newSampleRate, maximumExpectedSamplesPerBlock);
+    runChannel (*this, x, phases, numSamples);
 }
 
-void KuPhaserProcessor::reset()
-{
-    if (leftChannel != nullptr && rightChannel != nullptr)
-    {
-        leftChannel->reset();
-        rightChannel->reset();
-    }
-    lfo.setRateValue (0.3f);
-    stereo = false;
-}
-
-void KuPhaserProcessor::setParameter (int index, float value)
-{
-    if (index < 0 || index > 5 || leftChannel == nullptr || rightChannel == nullptr)
-        return;
-
-    for (auto* channel : { leftChannel.get(), rightChannel.get() })
-    {
-        switch (index)
-        {
-            case 1: channel->depth.setValue (depthFromKnob (value)); break;
-            case 2: channel->feedback.setValue (feedbackFromKnob (value)); break;
-            case 3: channel->wetGain = wetGainFromKnob (value); break;
-            case 4: channel->mix.setMix (value); break;
-            default: break;
-        }
-    }
-
-    if (index == 0)
-        lfo.setRateValue (value);
-    else if (index == 5)
-        stereo = value > 0.0f;
-}
-
-void KuPhaserProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
-{
-    const int n = juce::jlimit (0, buffer.getNumSamples(), numSamples);
-    if (leftChannel == nullptr || rightChannel == nullptr || buffer.getNumChannels() < 2)
-        return;
-    if (! growWorkBuffersForBlock (blockSize, n, { &leftChannel->workBuffer, &rightChannel->workBuffer, &lfo.phaseBuffer }))
-        return;
-
-    const bool stereoBlock = stereo;
-    lfo.run (n, stereoBlock);
-    leftChannel->process (buffer.getWritePointer (0), lfo.leftPhases(), n);
-    rightChannel->process (buffer.getWritePointer (1), lfo.rightPhases (stereoBlock), n);
-}
+template class KuChannelPairEffect<PhaserChannel>;

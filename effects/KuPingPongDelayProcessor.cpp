@@ -1,7 +1,6 @@
 #include "KuPingPongDelayProcessor.h"
 
 #include "KuDspMath.h"
-#include "KuWorkBufferGuard.h"
 
 PingPongDelayEngine::PingPongDelayEngine (float rate)
     : sampleRate (rate > 0.0f ? rate : 44100.0f)
@@ -76,37 +75,6 @@ void PingPongDelayEngine::reset()
     bandPassOn = false;
 }
 
-void KuPingPongDelayProcessor::initialise()
-{
-    const double rate = getSampleRate();
-    sampleRate = rate > 0.0 ? (float) rate : 44100.0f;
-    blockSize = 0;
-    engine = std::make_unique<PingPongDelayEngine> (sampleRate);
-}
-
-void KuPingPongDelayProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
-{
-    if (engine != nullptr)
-    {
-        const float rate = newSampleRate > 0.0 ? (float) newSampleRate : 44100.0f;
-        if (rate != sampleRate)
-        {
-            sampleRate = rate;
-            engine->setSampleRate (rate);
-        }
-
-        prepareWorkBuffers (blockSize, newBlockSize, { &engine->workBuffer, &engine->timeBuffer });
-    }
-
-    setPlayConfigDetails (2, 2, newSampleRate, newBlockSize);
-}
-
-void KuPingPongDelayProcessor::reset()
-{
-    if (engine != nullptr)
-        engine->reset();
-}
-
 void KuPingPongDelayProcessor::setParameter (int index, float v)
 {
     if (engine == nullptr)
@@ -131,26 +99,16 @@ void KuPingPongDelayProcessor::setParameter (int index, float v)
 
 void KuPingPongDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
 {
-    if (engine == nullptr)
+    if (! beginBlock (numSamples))
         return;
 
     auto& e = *engine;
-    if (followHostTempo (*this))
-        e.time.setTempo (tempo);
-
     auto* inLeft = buffer.getWritePointer (0);
     auto* inRight = buffer.getWritePointer (1);
-    if (! growWorkBuffersForBlock (blockSize, numSamples, { &e.workBuffer, &e.timeBuffer }))
-        return;
 
     const float fb = e.feedback.getNextValue();
     const float setTime = e.time.delayTime.getNextValue();
     const float ratio = e.timeRatio.getNextValue();
-
-    auto* timesLeft = e.timeBuffer.getWritePointer (0);
-    auto* timesRight = e.timeBuffer.getWritePointer (1);
-    e.glideLeft.fill (timesLeft, numSamples, setTime);
-    e.glideRight.fill (timesRight, numSamples, setTime * ratio);
 
     // The ramp moves two steps per block, the right filter one step ahead of the left.
     float leftFrequency, rightFrequency;
@@ -162,28 +120,33 @@ void KuPingPongDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::
 
     const float dip = e.time.feedbackDip.next();
 
+    KuGlidingEcho left { e.glideLeft, e.lineLeft, setTime, e.sampleRate, fb, dip };
+    KuGlidingEcho right { e.glideRight, e.lineRight, setTime * ratio, e.sampleRate, fb, dip };
+    auto* timesLeft = e.timeBuffer.getWritePointer (0);
+    auto* timesRight = e.timeBuffer.getWritePointer (1);
     auto* wetLeft = e.workBuffer.getWritePointer (0);
     auto* wetRight = e.workBuffer.getWritePointer (1);
     for (int i = 0; i < numSamples; ++i)
     {
-        const float yLeft = e.lineLeft.read (timesLeft[i], e.sampleRate);
-        const float cLeft = e.lineLeft.dcBlocker.process (fb * yLeft * dip);
+        const float yLeft = left.read (timesLeft[i]);
+        const float cLeft = left.feedback (yLeft);
         wetLeft[i] = yLeft;
 
-        const float yRight = e.lineRight.read (timesRight[i], e.sampleRate);
-        const float cRight = e.lineRight.dcBlocker.process (fb * yRight * dip);
+        const float yRight = right.read (timesRight[i]);
+        const float cRight = right.feedback (yRight);
         wetRight[i] = yRight;
 
         // Each line's echo feeds the other line: the bounce.
-        e.lineLeft.ring.write (inLeft[i] + cRight);
-        e.lineRight.ring.write (inRight[i] + cLeft);
+        left.write (inLeft[i] + cRight);
+        right.write (inRight[i] + cLeft);
     }
+    left.keep (e.glideLeft, e.lineLeft);
+    right.keep (e.glideRight, e.lineRight);
 
     // The filter colours the echoes on their way out, never inside the loop.
     if (e.bandPassOn)
     {
-        e.bandPassLeft.process (wetLeft, numSamples);
-        e.bandPassRight.process (wetRight, numSamples);
+        KuSvfBandPass::processPair (e.bandPassLeft, e.bandPassRight, wetLeft, wetRight, numSamples);
         e.workBuffer.applyGain (0, numSamples, 1.2f);
         e.workBuffer.applyGain (0, numSamples, 1.2f);
     }

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "KuDelayLifecycle.h"
 #include "KuDelayTime.h"
 #include "KuFeedbackDelayLine.h"
-#include "KuFxProcessorBase.h"
 #include "KuSvfBandPass.h"
 #include "KuWetStage.h"
-
-#include <memory>
 
 // The ping-pong delay's signal state: two lines whose feedback crosses over, the right one
 // running at the left time times a ratio.
@@ -23,7 +21,7 @@ struct PingPongDelayEngine
     float sampleRate;
     KuDelayTimeState time { 0.77f, 0.499f };
     KuSmoothedValue timeRatio, feedback, bandPassFrequency, wetLevel;
-    KuWetGain wetGain;
+    KuWetGain wetGain { 0.5f };
     KuSvfBandPass bandPassLeft, bandPassRight;
     bool bandPassOn = false;
     KuFeedbackDelayLine lineLeft, lineRight;
@@ -34,17 +32,9 @@ struct PingPongDelayEngine
 
 // Effect type 3 ("PingPong"): a stereo echo that bounces between the sides, with an uneven
 // bounce when the ratio is not 1 and an optional resonant band-pass on the echoes.
-class KuPingPongDelayProcessor : public KuFxProcessorBase
+class KuPingPongDelayProcessor : public KuDelayEngineEffect<PingPongDelayEngine>
 {
 public:
-    KuPingPongDelayProcessor() = default;
-    ~KuPingPongDelayProcessor() override = default;
-
-    void prepareToPlay (double newSampleRate, int newBlockSize) override;
-    void reset() override;
     void setParameter (int index, float value) override;
-    void initialise() override;
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
-
-    std::unique_ptr<PingPongDelayEngine> engine;
 };

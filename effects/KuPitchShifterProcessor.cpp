@@ -1,7 +1,8 @@
 #include "KuPitchShifterProcessor.h"
 
 #include "KuDspMath.h"
-#include "KuWetDryMix.h"
+#include "KuEqualPowerMix.h"
+#include "KuWetLevelRamp.h"
 #include "KuWorkBufferGuard.h"
 
 #include <cmath>
@@ -172,24 +173,35 @@ void KuPitchShifterProcessor::lookUpWindows (const float* phases, float* windows
     }
 }
 
-void KuPitchShifterProcessor::readTaps (int channel, const float* phase1, const float* phase2, const float* input,
+void KuPitchShifterProcessor::readTaps (const float* leftPhases1, const float* leftPhases2, const float* rightPhases1,
+                                        const float* rightPhases2, const float* leftInput, const float* rightInput,
                                         int numSamples) noexcept
 {
-    auto& ring = delayRing[(size_t) channel];
-    auto& reader1 = tapReaders[(size_t) (2 * channel)];
-    auto& reader2 = tapReaders[(size_t) (2 * channel + 1)];
-    float* out1 = tapOutputs.getWritePointer (2 * channel);
-    float* out2 = tapOutputs.getWritePointer (2 * channel + 1);
+    // Both rings and their four readers on local copies, in one loop: four independent recursions.
+    auto leftRing = delayRing[0].cursor();
+    auto rightRing = delayRing[1].cursor();
+    auto readers = tapReaders;
+    float* out[4] = { tapOutputs.getWritePointer (0), tapOutputs.getWritePointer (1), tapOutputs.getWritePointer (2),
+                      tapOutputs.getWritePointer (3) };
     const float length = (float) ringLength;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        reader1.setDelaySamples (phase1[i] * length, ringLength);
-        reader2.setDelaySamples (phase2[i] * length, ringLength);
-        out1[i] = flushGuardResidue (reader1.read (ring));
-        out2[i] = flushGuardResidue (reader2.read (ring));
-        ring.write (input[i]);
+        readers[0].setDelaySamples (leftPhases1[i] * length, ringLength);
+        readers[1].setDelaySamples (leftPhases2[i] * length, ringLength);
+        readers[2].setDelaySamples (rightPhases1[i] * length, ringLength);
+        readers[3].setDelaySamples (rightPhases2[i] * length, ringLength);
+        out[0][i] = flushGuardResidue (readers[0].read (leftRing));
+        out[1][i] = flushGuardResidue (readers[1].read (leftRing));
+        out[2][i] = flushGuardResidue (readers[2].read (rightRing));
+        out[3][i] = flushGuardResidue (readers[3].read (rightRing));
+        leftRing.write (leftInput[i]);
+        rightRing.write (rightInput[i]);
     }
+
+    delayRing[0].keep (leftRing);
+    delayRing[1].keep (rightRing);
+    tapReaders = readers;
 }
 
 void KuPitchShifterProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
@@ -221,11 +233,9 @@ void KuPitchShifterProcessor::process (juce::AudioBuffer<float>& buffer, juce::M
     }
 
     const int rightPair = secondPairActive ? 2 : 0;
-    readTaps (0, tapPhases.getReadPointer (0), tapPhases.getReadPointer (1), buffer.getReadPointer (0), numSamples);
-    readTaps (1, tapPhases.getReadPointer (rightPair), tapPhases.getReadPointer (rightPair + 1),
-              buffer.getReadPointer (1), numSamples);
+    readTaps (tapPhases.getReadPointer (0), tapPhases.getReadPointer (1), tapPhases.getReadPointer (rightPair),
+              tapPhases.getReadPointer (rightPair + 1), buffer.getReadPointer (0), buffer.getReadPointer (1), numSamples);
 
-    const float level = wetGain * wetMix;
     for (int ch = 0; ch < 2; ++ch)
     {
         const int pair = ch == 0 ? 0 : rightPair;
@@ -234,15 +244,10 @@ void KuPitchShifterProcessor::process (juce::AudioBuffer<float>& buffer, juce::M
         juce::FloatVectorOperations::multiply (wet, tapOutputs.getReadPointer (2 * ch), tapWindows.getReadPointer (pair), numSamples);
         juce::FloatVectorOperations::multiply (tap2, tapWindows.getReadPointer (pair + 1), numSamples);
         juce::FloatVectorOperations::add (wet, tap2, numSamples);
-        applyWetLevelRamp (wet, numSamples, previousWetLevel, level);
     }
-    previousWetLevel = level;
+    applyWetLevelRamp (wetBuffer, numSamples, previousWetLevel, wetGain * wetMix);
 
     const float dry = dryMix.getNextValue();
     for (int ch = 0; ch < 2; ++ch)
-    {
-        float* samples = buffer.getWritePointer (ch);
-        juce::FloatVectorOperations::multiply (samples, dry, numSamples);
-        juce::FloatVectorOperations::add (samples, wetBuffer.getReadPointer (ch), numSamples);
-    }
+        mixDryWet (buffer.getWritePointer (ch), wetBuffer.getReadPointer (ch), numSamples, dry);
 }

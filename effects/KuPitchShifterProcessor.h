@@ -65,5 +65,6 @@ private:
     void updateRates() noexcept;
     void resetRamps() noexcept;
     void lookUpWindows (const float* phases, float* windows, int numSamples) const noexcept;
-    void readTaps (int channel, const float* phase1, const float* phase2, const float* input, int numSamples) noexcept;
+    void readTaps (const float* leftPhases1, const float* leftPhases2, const float* rightPhases1, const float* rightPhases2,
+                   const float* leftInput, const float* rightInput, int numSamples) noexcept;
 };

@@ -1,13 +1,13 @@
 #include "KuReverseDelayProcessor.h"
 
-#include "KuDelayChannelPair.h"
+#include "KuDelayLifecycle.h"
 #include "KuDspMath.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr float longestTime = 1.5f;
+constexpr float longestTime = 1.5f; // also the clip of Running::step
 }
 
 ReverseDelayChannel::ReverseDelayChannel()
@@ -106,27 +106,14 @@ void ReverseDelayChannel::reset()
 
 float ReverseDelayChannel::reverseSample (float x, int segmentLength) noexcept
 {
-    if (segmentPosition > segmentLength || restartSegment)
-    {
-        restartSegment = false;
-        segmentPosition = 0;
-    }
-
-    auto* segment = segmentBuffer.getWritePointer (0);
-    segment[segmentPosition] = x;
-
-    const float position = (1.0f / (float) segmentLength) * (float) segmentPosition * 2047.0f;
-    const float whole = std::floor (position);
-    const int j = (int) whole;
-    const float f = position - whole;
-    const float w = (1.0f - f) * windowTable[(size_t) j] + f * windowTable[(size_t) j + 1];
-
-    const float reversed = w * segment[segmentLength - segmentPosition];
-    ++segmentPosition;
+    ReverseSegment segment { segmentBuffer.getWritePointer (0), windowTable.data(), segmentPosition, restartSegment };
+    const float reversed = segment.reverse (x, segmentLength);
+    segmentPosition = segment.position;
+    restartSegment = segment.restart;
     return reversed;
 }
 
-void ReverseDelayChannel::process (float* samples, int numSamples)
+ReverseDelayChannel::Running ReverseDelayChannel::begin (const float* samples, int numSamples) noexcept
 {
     // Judged by magnitude: a block of only negative samples is not silence.
     const auto range = juce::FloatVectorOperations::findMinAndMax (samples, numSamples);
@@ -149,28 +136,57 @@ void ReverseDelayChannel::process (float* samples, int numSamples)
     const float setTime = time.delayTime.getNextValue();
     const float target = (isLeft || factor == 1.0f) ? setTime : setTime * factor;
 
+    return { timeFilter,
+             { segmentBuffer.getWritePointer (0), windowTable.data(), segmentPosition, restartSegment },
+             delayLine.cursor(),
+             reader,
+             highPass,
+             target,
+             sampleRate,
+             fb,
+             dip,
+             longestSegment };
+}
+
+void ReverseDelayChannel::end (const Running& running) noexcept
+{
+    timeFilter.state = running.timeFilter.state;
+    segmentPosition = running.segment.position;
+    restartSegment = running.segment.restart;
+    delayLine.keep (running.ring);
+    reader = running.reader;
+    highPass.state = running.highPass.state;
+}
+
+void ReverseDelayChannel::process (float* samples, int numSamples)
+{
+    auto running = begin (samples, numSamples);
     auto* times = timeBuffer.getWritePointer (0);
     auto* wet = workBuffer.getWritePointer (0);
-    std::fill (times, times + numSamples, target);
-    timeFilter.process (times, numSamples);
-    juce::FloatVectorOperations::clip (times, times, 0.003f, longestTime, numSamples);
+    for (int i = 0; i < numSamples; ++i)
+        wet[i] = running.step (samples[i], times[i]);
+    end (running);
+    output.process (workBuffer, samples, numSamples);
+}
 
+void ReverseDelayChannel::processPair (ReverseDelayChannel& left, ReverseDelayChannel& right, float* leftSamples,
+                                       float* rightSamples, int numSamples) noexcept
+{
+    auto l = left.begin (leftSamples, numSamples);
+    auto r = right.begin (rightSamples, numSamples);
+    auto* leftTimes = left.timeBuffer.getWritePointer (0);
+    auto* rightTimes = right.timeBuffer.getWritePointer (0);
+    auto* leftWet = left.workBuffer.getWritePointer (0);
+    auto* rightWet = right.workBuffer.getWritePointer (0);
     for (int i = 0; i < numSamples; ++i)
     {
-        const float p = times[i];
-        const int segmentLength = juce::jlimit (1, longestSegment, (int) (p * sampleRate));
-        const float reversed = reverseSample (samples[i], segmentLength);
-
-        reader.setDelayTime (p, sampleRate, delayLine.getLineLength());
-        const float y = reader.read (delayLine);
-        const float h = highPass.processHighPass (y);
-
-        // The feedback takes the echo before the high-pass and has no DC blocker.
-        delayLine.write (reversed + fb * y * dip);
-        wet[i] = h;
+        leftWet[i] = l.step (leftSamples[i], leftTimes[i]);
+        rightWet[i] = r.step (rightSamples[i], rightTimes[i]);
     }
-
-    output.process (workBuffer, samples, numSamples);
+    left.end (l);
+    right.end (r);
+    KuGatedToneOutput::processPair (left.output, right.output, left.workBuffer, right.workBuffer, leftSamples,
+                                    rightSamples, numSamples);
 }
 
 void KuReverseDelayProcessor::initialise()
@@ -185,7 +201,7 @@ void KuReverseDelayProcessor::initialise()
 
 void KuReverseDelayProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
 {
-    prepareDelayChannels (*this, leftChannel, rightChannel, newSampleRate, newBlockSize);
+    prepareDelayParts (*this, newSampleRate, newBlockSize, leftChannel, rightChannel);
     setPlayConfigDetails (2, 2, newSampleRate, newBlockSize);
 }
 
@@ -232,9 +248,9 @@ void KuReverseDelayProcessor::setParameter (int index, float v)
 
 void KuReverseDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
 {
-    if (! beginDelayChannelsBlock (*this, leftChannel, rightChannel, numSamples))
+    if (! beginDelayBlock (*this, numSamples, leftChannel, rightChannel))
         return;
 
-    leftChannel.process (buffer.getWritePointer (0), numSamples);
-    rightChannel.process (buffer.getWritePointer (1), numSamples);
+    ReverseDelayChannel::processPair (leftChannel, rightChannel, buffer.getWritePointer (0), buffer.getWritePointer (1),
+                                      numSamples);
 }

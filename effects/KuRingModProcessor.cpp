@@ -1,7 +1,8 @@
 #include "KuRingModProcessor.h"
 
 #include "KuDspMath.h"
-#include "KuWetDryMix.h"
+#include "KuEqualPowerMix.h"
+#include "KuWetLevelRamp.h"
 #include "KuWorkBufferGuard.h"
 
 namespace
@@ -55,13 +56,8 @@ void RingModChannel::process (float* samples, const float* carrier, int numSampl
     juce::FloatVectorOperations::add (wet, samples, numSamples);
     juce::FloatVectorOperations::multiply (wet, 1.4f, numSamples);
 
-    const float level = wetGain * wetMix;
-    applyWetLevelRamp (wet, numSamples, previousWetLevel, level);
-    previousWetLevel = level;
-
-    const float dry = dryMix.getNextValue();
-    juce::FloatVectorOperations::multiply (samples, dry, numSamples);
-    juce::FloatVectorOperations::add (samples, wet, numSamples);
+    applyWetLevelRamp (wet, numSamples, previousWetLevel, wetGain * wetMix);
+    mixDryWet (samples, wet, numSamples, dryMix.getNextValue());
 }
 
 KuRingModProcessor::KuRingModProcessor()

@@ -1,7 +1,8 @@
 #include "KuRndPannerProcessor.h"
 
 #include "KuDspMath.h"
-#include "KuWetDryMix.h"
+#include "KuEqualPowerMix.h"
+#include "KuWetLevelRamp.h"
 #include "KuWorkBufferGuard.h"
 
 namespace
@@ -168,16 +169,9 @@ void KuRndPannerProcessor::process (juce::AudioBuffer<float>& buffer, juce::Midi
             juce::FloatVectorOperations::multiply (wet, gain, numSamples);
     }
 
-    const float level = e.wetGain * e.wetMix;
-    applyWetLevelRamp (wetLeft, numSamples, e.previousWetLevel, level);
-    applyWetLevelRamp (wetRight, numSamples, e.previousWetLevel, level);
-    e.previousWetLevel = level;
+    applyWetLevelRamp (e.workBuffer, numSamples, e.previousWetLevel, e.wetGain * e.wetMix);
 
     const float dry = e.dryMix.getNextValue();
     for (int ch = 0; ch < 2; ++ch)
-    {
-        float* samples = buffer.getWritePointer (ch);
-        juce::FloatVectorOperations::multiply (samples, dry, numSamples);
-        juce::FloatVectorOperations::add (samples, e.workBuffer.getReadPointer (ch), numSamples);
-    }
+        mixDryWet (buffer.getWritePointer (ch), e.workBuffer.getReadPointer (ch), numSamples, dry);
 }

@@ -1,6 +1,5 @@
 #include "KuSimpleDelayProcessor.h"
 
-#include "KuDelayChannelPair.h"
 #include "KuDspMath.h"
 
 SimpleDelayChannel::SimpleDelayChannel (bool isLeftChannel, float rate)
@@ -85,63 +84,41 @@ void SimpleDelayChannel::reset()
     output.wetLevel.setValue (0.5f);
 }
 
-void SimpleDelayChannel::process (float* samples, int numSamples)
+KuGlidingEcho SimpleDelayChannel::beginEcho() noexcept
 {
     const float fb = feedback.getNextValue();
     const float dip = time.feedbackDip.next();
+    return { glide, line, time.delayTime.getNextValue(), sampleRate, fb, dip };
+}
 
-    auto* times = timeBuffer.getWritePointer (0);
-    auto* wet = workBuffer.getWritePointer (0);
-    glide.fill (times, numSamples, time.delayTime.getNextValue());
-
+void SimpleDelayChannel::process (float* samples, int numSamples)
+{
+    auto echo = beginEcho();
     // The tone filter acts on the output only, not inside the feedback loop.
-    line.runEchoes (samples, times, wet, numSamples, sampleRate, fb, dip);
+    KuGlidingEcho::run (echo, samples, timeBuffer.getWritePointer (0), workBuffer.getWritePointer (0), numSamples);
+    echo.keep (glide, line);
     output.process (workBuffer, samples, numSamples);
 }
 
-void KuSimpleDelayProcessor::initialise()
+void SimpleDelayChannel::processPair (SimpleDelayChannel& left, SimpleDelayChannel& right, float* leftSamples,
+                                      float* rightSamples, int numSamples) noexcept
 {
-    const double rate = getSampleRate();
-    sampleRate = rate > 0.0 ? (float) rate : 44100.0f;
-    blockSize = 0;
-    leftChannel = std::make_unique<SimpleDelayChannel> (true, sampleRate);
-    rightChannel = std::make_unique<SimpleDelayChannel> (false, sampleRate);
-}
-
-void KuSimpleDelayProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
-{
-    if (leftChannel != nullptr)
-        prepareDelayChannels (*this, *leftChannel, *rightChannel, newSampleRate, newBlockSize);
-
-    setPlayConfigDetails (2, 2, newSampleRate, newBlockSize);
-}
-
-void KuSimpleDelayProcessor::reset()
-{
-    if (leftChannel == nullptr)
-        return;
-
-    leftChannel->reset();
-    rightChannel->reset();
-}
-
-void KuSimpleDelayProcessor::setParameter (int index, float value)
-{
-    if (index < 0 || index > 5 || leftChannel == nullptr)
-        return;
-
-    leftChannel->setControl (index, value);
-    rightChannel->setControl (index, value);
+    auto l = left.beginEcho();
+    auto r = right.beginEcho();
+    KuGlidingEcho::runPair (l, r, leftSamples, rightSamples, left.timeBuffer.getWritePointer (0),
+                            right.timeBuffer.getWritePointer (0), left.workBuffer.getWritePointer (0),
+                            right.workBuffer.getWritePointer (0), numSamples);
+    l.keep (left.glide, left.line);
+    r.keep (right.glide, right.line);
+    KuGatedToneOutput::processPair (left.output, right.output, left.workBuffer, right.workBuffer, leftSamples,
+                                    rightSamples, numSamples);
 }
 
 void KuSimpleDelayProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
 {
-    if (leftChannel == nullptr)
+    if (! beginBlock (numSamples))
         return;
 
-    if (! beginDelayChannelsBlock (*this, *leftChannel, *rightChannel, numSamples))
-        return;
-
-    leftChannel->process (buffer.getWritePointer (0), numSamples);
-    rightChannel->process (buffer.getWritePointer (1), numSamples);
+    SimpleDelayChannel::processPair (*leftChannel, *rightChannel, buffer.getWritePointer (0), buffer.getWritePointer (1),
+                                     numSamples);
 }

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "KuDelayLifecycle.h"
 #include "KuDelayTime.h"
 #include "KuFeedbackDelayLine.h"
-#include "KuFxProcessorBase.h"
 #include "KuWetStage.h"
-
-#include <memory>
 
 // One channel of the simple delay: its own line, time glide and gated output stage. The two
 // channels never exchange signal; they differ only in the side of the pan law.
 struct SimpleDelayChannel
 {
+    static constexpr int lastControl = 5;
+
     SimpleDelayChannel (bool isLeftChannel, float rate);
 
     void allocateDelayBuffer();
@@ -20,6 +20,13 @@ struct SimpleDelayChannel
     void setControl (int index, float v);
     void reset();
     void process (float* samples, int numSamples);
+
+    // Both channels of a block: their echoes in one loop, then their output stages.
+    static void processPair (SimpleDelayChannel& left, SimpleDelayChannel& right, float* leftSamples,
+                             float* rightSamples, int numSamples) noexcept;
+
+    // The block's echo: its feedback, dip and time target taken, states copied.
+    KuGlidingEcho beginEcho() noexcept;
 
     float sampleRate;
     bool isLeft;
@@ -35,17 +42,8 @@ struct SimpleDelayChannel
 // Effect type 1 ("Delay"): a stereo echo, free (0.03..1 s) or tempo-synced (0.03..4 s), with
 // DC-blocked feedback, a tone low-pass on the echoes, level and equal-power pan. The dry
 // signal passes at unity gain.
-class KuSimpleDelayProcessor : public KuFxProcessorBase
+class KuSimpleDelayProcessor : public KuDelayPairEffect<SimpleDelayChannel>
 {
 public:
-    KuSimpleDelayProcessor() = default;
-    ~KuSimpleDelayProcessor() override = default;
-
-    void prepareToPlay (double newSampleRate, int newBlockSize) override;
-    void reset() override;
-    void setParameter (int index, float value) override;
-    void initialise() override;
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
-
-    std::unique_ptr<SimpleDelayChannel> leftChannel, rightChannel;
 };

@@ -1,47 +1,60 @@
 #pragma once
 
-#include "KuEqualPowerMix.h"
-#include "KuFxProcessorBase.h"
-#include "KuLfoClock.h"
-#include "KuSmoothedValue.h"
-#include "KuWetLevelRamp.h"
-
-#include <memory>
+#include "KuChannelPairEffect.h"
+#include "KuModulationChannel.h"
 
 // One channel of the tremolo: a gain that a (squared-off) sine pulls down once per period.
-struct TremoloPanChannel
+struct TremoloPanChannel : KuModulationChannel
 {
+    static constexpr float lfoMinRate = 0.1f;
+    static constexpr float lfoMaxRate = 12.0f;
+    static constexpr bool stereoAtStart = false;
+
     explicit TremoloPanChannel (float rate);
 
     void setSampleRate (float rate);
     void reset() noexcept;
+    void setControl (int index, float v) noexcept;
     void process (float* x, const float* phases, int numSamples) noexcept;
 
-    float sampleRate = 44100.0f;
-    float wetGain = 1.0f;
-    float currentDepth = 0.5f;
+    struct Running
+    {
+        float depth, shape;
+
+        // The sine's pull at this phase, squared off by the shape.
+        float pull (float phase) const noexcept
+        {
+            float m = 0.5f + 0.5f * std::sin (2.0f * 3.1415927f * phase);
+            if (shape > 1.0f)
+                m = std::min (1.0f, m * shape);
+            return m;
+        }
+
+        float step (float x, float phase) const noexcept { return (1.0f - pull (phase) * depth) * x; }
+    };
+
+    Running begin() noexcept;
+    void end (const Running& running, float* x, int numSamples) noexcept;
+
     float shape = 1.0f;
-    juce::AudioBuffer<float> workBuffer;
-    KuEqualPowerMix mix;
-    KuWetLevelRamp wetLevel;
-    KuSmoothedValue depth;
 };
+
+// Both channels of the tremolo. With the stereo button off they read the same phases, and the
+// sine is computed once for both.
+void runChannelPair (TremoloPanChannel& left, TremoloPanChannel& right, float* leftSamples, float* rightSamples,
+                     const float* leftPhases, const float* rightPhases, int numSamples) noexcept;
+
+extern template class KuChannelPairEffect<TremoloPanChannel>;
 
 // Effect type 9, Tremolo/Pan: with the stereo button the right gain curve runs half a period
 // behind the left one, which pans the sound from side to side.
-class KuTremoloPanProcessor : public KuFxProcessorBase
+class KuTremoloPanProcessor : public KuChannelPairEffect<TremoloPanChannel>
 {
 public:
-    KuTremoloPanProcessor();
-    ~KuTremoloPanProcessor() override;
-
-    void initialise() override;
-    void prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock) override;
-    void reset() override;
-    void setParameter (int index, float value) override;
-    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
-
-    std::unique_ptr<TremoloPanChannel> leftChannel, rightChannel;
-    KuLfoClock lfo;
-    bool stereo = false;
+    // The rate knob starts at 0.3 again whenever the effect is built anew.
+    void initialise() override
+    {
+        lfo.lfoRateValue = 0.3f;
+        KuChannelPairEffect::initialise();
+    }
 };

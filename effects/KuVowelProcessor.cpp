@@ -1,8 +1,8 @@
 #include "KuVowelProcessor.h"
 
 #include "KuDspMath.h"
-#include "KuWetDryMix.h"
-#include "KuWorkBufferGuard.h"
+#include "KuEqualPowerMix.h"
+#include "KuWetLevelRamp.h"
 
 #include <cmath>
 
@@ -11,9 +11,6 @@ namespace
 constexpr double controlRampSeconds = 0.0004;
 constexpr double frequencyRampSeconds = 0.00065;
 constexpr double gainRampSeconds = 0.0006;
-constexpr float lfoMinRate = 0.05f;
-constexpr float lfoMaxRate = 8.0f;
-constexpr float defaultLfoRateValue = 0.3f;
 
 struct VowelRow
 {
@@ -33,8 +30,6 @@ constexpr VowelRow vowelTable[5] = {
 constexpr float startFrequencies[3] = { 16.0f, 33.0f, 48.0f };
 constexpr float startFrequencyTargets[3] = { 390.0f, 1990.0f, 2550.0f };
 constexpr float startGainTargets[3] = { 0.708f, 0.0708f, 0.0447f };
-
-inline float flushTiny (float x) noexcept { return std::abs ((double) x) <= 1.0e-8 ? 0.0f : x; }
 
 // Starts a glide to v. A ramp still parked below its construction target (a ramp whose target
 // was set without a glide) would ignore that same target and leave its filter where it was, so
@@ -81,13 +76,7 @@ void FormantBandPass::setFrequency (float hz) noexcept
 void FormantBandPass::process (float* samples, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
-    {
-        const float u = samples[i];
-        const float y = b0 * u + s1;
-        s1 = flushTiny (b1 * u + s2 - a1 * y);
-        s2 = flushTiny (b2 * u - a2 * y);
-        samples[i] = y;
-    }
+        samples[i] = step (samples[i]);
 }
 
 FormantFilterChannel::FormantFilterChannel (float rate)
@@ -150,13 +139,28 @@ void FormantFilterChannel::setSampleRate (float rate) noexcept
     }
 }
 
+void FormantFilterChannel::setControl (int index, float v) noexcept
+{
+    switch (index)
+    {
+        case 1: depth.setValue (exp20 (v)); break;
+        case 2: vowel = juce::jlimit (0, 4, (int) (4.0f * v)); break;
+        case 3: wetGain = wetGainFromKnob (v); break;
+        case 4:
+            dryMix.setValue (dryShareOfMix (v));
+            wetMix = wetShareOfMix (v);
+            break;
+        default: break;
+    }
+}
+
 int FormantFilterChannel::vowelRow (float d, float lfo, int knobVowel) noexcept
 {
     const int row = roundHalfToEven (16.0f * d * lfo) + knobVowel;
     return ((row % numVowels) + numVowels) % numVowels;
 }
 
-void FormantFilterChannel::process (float* samples, const float* phases, int numSamples) noexcept
+void FormantFilterChannel::beginBlock (const float* phases, int numSamples) noexcept
 {
     const float d = depth.getNextValue();
 
@@ -167,7 +171,7 @@ void FormantFilterChannel::process (float* samples, const float* phases, int num
         const int i = juce::jlimit (0, LfoWavetable::size - 1, (int) std::floor (y));
         const float t = y - (float) i;
         const float a = (1.0f - t) * lfoTable[i] + t * lfoTable[i + 1];
-        lfoValue = flushTiny ((19.0f * lfoValue + a) * 0.05f);
+        lfoValue = flushTinyState ((19.0f * lfoValue + a) * 0.05f);
     }
 
     const int row = vowelRow (d, lfoValue, vowel);
@@ -189,16 +193,14 @@ void FormantFilterChannel::process (float* samples, const float* phases, int num
 
     for (int j = 0; j < numFormants; ++j)
     {
-        float* band = workBuffer.getWritePointer (j);
-        juce::FloatVectorOperations::copy (band, samples, numSamples);
-
         auto& frequency = formantFrequency[(size_t) j];
         if (frequency.isSmoothing())
             formantFilters[(size_t) j].setFrequency (frequency.getNextValue());
-
-        formantFilters[(size_t) j].process (band, numSamples);
     }
+}
 
+void FormantFilterChannel::endBlock (float* samples, int numSamples) noexcept
+{
     float* wet = workBuffer.getWritePointer (0);
     const float g1 = formantGain[0].getNextValue();
     if (g1 == 0.0f)
@@ -209,120 +211,48 @@ void FormantFilterChannel::process (float* samples, const float* phases, int num
     juce::FloatVectorOperations::addWithMultiply (wet, workBuffer.getReadPointer (2), formantGain[2].getNextValue(), numSamples);
     juce::FloatVectorOperations::multiply (wet, 3.0f, numSamples);
 
-    const float level = wetGain * wetMix;
-    applyWetLevelRamp (wet, numSamples, previousWetLevel, level);
-    previousWetLevel = level;
-
-    const float dry = dryMix.getNextValue();
-    juce::FloatVectorOperations::multiply (samples, dry, numSamples);
-    juce::FloatVectorOperations::add (samples, wet, numSamples);
+    applyWetLevelRamp (wet, numSamples, previousWetLevel, wetGain * wetMix);
+    mixDryWet (samples, wet, numSamples, dryMix.getNextValue());
 }
 
-KuVowelProcessor::KuVowelProcessor()
+void FormantFilterChannel::process (float* samples, const float* phases, int numSamples) noexcept
 {
-    lfo.setRange (lfoMinRate, lfoMaxRate);
-    lfo.sampleRate = 44100.0f;
-    lfo.setRateValue (defaultLfoRateValue);
-}
-
-KuVowelProcessor::~KuVowelProcessor() = default;
-
-void KuVowelProcessor::initialise()
-{
-    const double hostRate = getSampleRate();
-    sampleRate = hostRate > 0.0 ? (float) hostRate : 44100.0f;
-    tempo = 120.0f;
-    blockSize = 0;
-
-    leftChannel = std::make_unique<FormantFilterChannel> (sampleRate);
-    rightChannel = std::make_unique<FormantFilterChannel> (sampleRate);
-
-    lfo.setRange (lfoMinRate, lfoMaxRate);
-    lfo.setSampleRate (sampleRate);
-
-    phaseBuffer.setSize (2, 4096);
-    phaseBuffer.clear();
-    stereo = false;
-}
-
-void KuVowelProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
-{
-    if (leftChannel != nullptr)
+    beginBlock (phases, numSamples);
+    for (int j = 0; j < numFormants; ++j)
     {
-        if (newSampleRate > 0.0 && newSampleRate != (double) sampleRate)
+        float* band = workBuffer.getWritePointer (j);
+        juce::FloatVectorOperations::copy (band, samples, numSamples);
+        formantFilters[(size_t) j].process (band, numSamples);
+    }
+    endBlock (samples, numSamples);
+}
+
+void runChannelPair (FormantFilterChannel& left, FormantFilterChannel& right, float* leftSamples, float* rightSamples,
+                     const float* leftPhases, const float* rightPhases, int numSamples) noexcept
+{
+    left.beginBlock (leftPhases, numSamples);
+    right.beginBlock (rightPhases, numSamples);
+
+    auto l = left.formantFilters;
+    auto r = right.formantFilters;
+    float* leftBands[] = { left.workBuffer.getWritePointer (0), left.workBuffer.getWritePointer (1),
+                           left.workBuffer.getWritePointer (2) };
+    float* rightBands[] = { right.workBuffer.getWritePointer (0), right.workBuffer.getWritePointer (1),
+                            right.workBuffer.getWritePointer (2) };
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float x = leftSamples[i], y = rightSamples[i];
+        for (size_t j = 0; j < FormantFilterChannel::numFormants; ++j)
         {
-            sampleRate = (float) newSampleRate;
-            leftChannel->setSampleRate (sampleRate);
-            rightChannel->setSampleRate (sampleRate);
-            lfo.setSampleRate (sampleRate);
+            leftBands[j][i] = l[j].step (x);
+            rightBands[j][i] = r[j].step (y);
         }
-
-        prepareWorkBuffers (blockSize, maximumExpectedSamplesPerBlock,
-                            { &leftChannel->workBuffer, &rightChannel->workBuffer, &phaseBuffer });
     }
+    left.formantFilters = l;
+    right.formantFilters = r;
 
-    setPlayConfigDetails (2, 2, newSampleRate, maximumExpectedSamplesPerBlock);
+    left.endBlock (leftSamples, numSamples);
+    right.endBlock (rightSamples, numSamples);
 }
 
-void KuVowelProcessor::reset()
-{
-    if (leftChannel != nullptr)
-    {
-        leftChannel->reset();
-        rightChannel->reset();
-    }
-    lfo.setRateValue (defaultLfoRateValue);
-    stereo = false;
-}
-
-void KuVowelProcessor::setParameter (int index, float value)
-{
-    if (index < 0 || index > 5 || leftChannel == nullptr || rightChannel == nullptr)
-        return;
-
-    switch (index)
-    {
-        case 0:
-            lfo.setRateValue (value);
-            break;
-        case 1:
-            leftChannel->depth.setValue (exp20 (value));
-            rightChannel->depth.setValue (exp20 (value));
-            break;
-        case 2:
-            leftChannel->vowel = rightChannel->vowel = juce::jlimit (0, 4, (int) (4.0f * value));
-            break;
-        case 3:
-            leftChannel->wetGain = rightChannel->wetGain = wetGainFromKnob (value);
-            break;
-        case 4:
-            for (auto* channel : { leftChannel.get(), rightChannel.get() })
-            {
-                channel->dryMix.setValue (dryShareOfMix (value));
-                channel->wetMix = wetShareOfMix (value);
-            }
-            break;
-        case 5:
-            stereo = value > 0.0f;
-            break;
-        default:
-            break;
-    }
-}
-
-void KuVowelProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
-{
-    if (leftChannel == nullptr || buffer.getNumChannels() < 2)
-        return;
-    numSamples = juce::jmax (0, numSamples);
-
-    if (! growWorkBuffersForBlock (blockSize, numSamples, { &leftChannel->workBuffer, &rightChannel->workBuffer, &phaseBuffer }))
-        return;
-
-    const bool stereoBlock = stereo;
-    lfo.fillPhases (phaseBuffer.getWritePointer (0), stereoBlock ? phaseBuffer.getWritePointer (1) : nullptr,
-                    0.5f, numSamples);
-
-    leftChannel->process (buffer.getWritePointer (0), phaseBuffer.getReadPointer (0), numSamples);
-    rightChannel->process (buffer.getWritePointer (1), phaseBuffer.getReadPointer (stereoBlock ? 1 : 0), numSamples);
-}
+template class KuChannelPairEffect<FormantFilterChannel>;

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "KuFxProcessorBase.h"
-#include "KuLfoPhaseClock.h"
+#include "KuChannelPairEffect.h"
 #include "KuSmoothedValue.h"
 #include "LfoWavetable.h"
 
 #include <array>
-#include <memory>
+#include <cmath>
 
 // Band-pass with unit gain at its centre frequency (transposed direct form II).
 struct FormantBandPass
@@ -21,6 +20,14 @@ struct FormantBandPass
     void setSampleRate (float rate) noexcept;
     void setFrequency (float hz) noexcept;
     void process (float* samples, int numSamples) noexcept;
+
+    float step (float u) noexcept
+    {
+        const float y = b0 * u + s1;
+        s1 = flushTinyState (b1 * u + s2 - a1 * y);
+        s2 = flushTinyState (b2 * u - a2 * y);
+        return y;
+    }
 };
 
 // One channel of the formant filter: three band-passes tuned to a vowel's formants.
@@ -28,12 +35,21 @@ struct FormantFilterChannel
 {
     static constexpr int numFormants = 3;
     static constexpr int numVowels = 5;
+    static constexpr float lfoMinRate = 0.05f;
+    static constexpr float lfoMaxRate = 8.0f;
+    static constexpr bool stereoAtStart = false;
 
     explicit FormantFilterChannel (float rate);
 
     void reset() noexcept;
     void setSampleRate (float rate) noexcept;
+    void setControl (int index, float v) noexcept;
     void process (float* samples, const float* phases, int numSamples) noexcept;
+
+    // A block in three parts: the LFO, the vowel row and the filter tuning; the three band-passes
+    // over the block (into workBuffer channels 0-2); their weighted sum mixed into the samples.
+    void beginBlock (const float* phases, int numSamples) noexcept;
+    void endBlock (float* samples, int numSamples) noexcept;
 
     // Vowel row for depth d and smoothed LFO value: the LFO lift rounded half to even, plus
     // the knob's vowel, modulo 5.
@@ -58,22 +74,14 @@ private:
     void resetRamps() noexcept;
 };
 
+// Both channels' band-passes in one loop: six independent recursions at once.
+void runChannelPair (FormantFilterChannel& left, FormantFilterChannel& right, float* leftSamples, float* rightSamples,
+                     const float* leftPhases, const float* rightPhases, int numSamples) noexcept;
+
+extern template class KuChannelPairEffect<FormantFilterChannel>;
+
 // Formant (vowel) filter, effect type 12. A slow LFO, sampled once per block, can push the
 // vowel through the five rows; with stereo on the right channel's LFO runs half a period behind.
-class KuVowelProcessor : public KuFxProcessorBase
+class KuVowelProcessor : public KuChannelPairEffect<FormantFilterChannel>
 {
-public:
-    KuVowelProcessor();
-    ~KuVowelProcessor() override;
-
-    void prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock) override;
-    void reset() override;
-    void setParameter (int index, float value) override;
-    void initialise() override;
-    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
-
-    std::unique_ptr<FormantFilterChannel> leftChannel, rightChannel;
-    KuLfoPhaseClock lfo;
-    juce::AudioBuffer<float> phaseBuffer;
-    bool stereo = false;
 };

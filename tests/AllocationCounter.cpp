@@ -24,13 +24,21 @@ namespace
 thread_local int countingDepth = 0;
 thread_local long allocationCount = 0;
 thread_local int failingDepth = 0;
+thread_local int allowedBeforeFailing = 0;
 
 // Counts the allocation; false when it has to fail.
 inline bool noteAllocation() noexcept
 {
     if (countingDepth > 0)
         ++allocationCount;
-    return failingDepth == 0;
+    if (failingDepth == 0)
+        return true;
+    if (allowedBeforeFailing > 0)
+    {
+        --allowedBeforeFailing;
+        return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -42,8 +50,17 @@ CountAllocations::CountAllocations() noexcept : start (allocationCount) { ++coun
 CountAllocations::~CountAllocations() { --countingDepth; }
 long CountAllocations::count() const noexcept { return allocationCount - start; }
 
-FailAllocations::FailAllocations() noexcept { ++failingDepth; }
-FailAllocations::~FailAllocations() { --failingDepth; }
+FailAllocations::FailAllocations (int allowed) noexcept : allowedBefore (allowedBeforeFailing)
+{
+    ++failingDepth;
+    allowedBeforeFailing = allowed;
+}
+
+FailAllocations::~FailAllocations()
+{
+    --failingDepth;
+    allowedBeforeFailing = allowedBefore;
+}
 } // namespace AllocationCounter
 
 #if KUTRESK_COUNT_ALLOCATIONS

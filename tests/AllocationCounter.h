@@ -18,12 +18,15 @@ private:
     long start;
 };
 
-// While alive, every heap allocation of the calling thread fails (malloc returns null, operator
-// new throws std::bad_alloc). Only where available() is true.
+// While alive, every heap allocation of the calling thread after the first `allowed` ones fails
+// (malloc returns null, operator new throws std::bad_alloc). Only where available() is true.
 class FailAllocations
 {
 public:
-    FailAllocations() noexcept;
+    explicit FailAllocations (int allowed = 0) noexcept;
     ~FailAllocations();
+
+private:
+    int allowedBefore;
 };
 } // namespace AllocationCounter

@@ -27,6 +27,35 @@ std::unique_ptr<KuFxProcessorBase> makePreparedEffect (const EffectCase& effectC
     return effect;
 }
 
+void walkRobustnessTable (const EffectCase& effectCase, double rate, bool silent,
+                          const std::function<void (const juce::AudioBuffer<float>&, int)>& processed)
+{
+    constexpr int blockSizes[] = { 0, 1, 63, 512, 513, 4096 };
+    auto effect = makePreparedEffect (effectCase, rate, 512);
+    juce::Random random (1234);
+    juce::AudioBuffer<float> buffer (2, 4096);
+    juce::MidiBuffer midi;
+
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int n : blockSizes)
+        {
+            for (int index = 0; index < 9; ++index)
+                effect->setParameter (index, random.nextFloat());
+            if (round == 1)
+                for (int index = 0; index < 9; ++index)
+                    effect->setParameter (index, random.nextBool() ? 1.0f : 0.0f);
+
+            buffer.clear();
+            if (! silent)
+                fillNoise (buffer, random, n);
+
+            effect->process (buffer, midi, n);
+            processed (buffer, n);
+        }
+    }
+}
+
 void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random, int numSamples)
 {
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)

@@ -40,5 +40,12 @@ std::unique_ptr<KuFxProcessorBase> makePreparedEffect (const EffectCase& effectC
 // Fills a stereo buffer with uniform noise in -1..1 from the given generator.
 void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random, int numSamples);
 
+// The robustness table as one walk: for one rate and one input (noise or silence), an effect
+// prepared at 512 samples runs three rounds of blocks of 0, 1, 63, 512, 513 and 4096 samples with
+// random controls before each block (every control at one of its ends in the second round).
+// `processed` sees each block after the effect ran on it.
+void walkRobustnessTable (const EffectCase& effectCase, double rate, bool silent,
+                          const std::function<void (const juce::AudioBuffer<float>& block, int numSamples)>& processed);
+
 // Index of the first non-finite or subnormal sample in the first numSamples of any channel, or -1.
 int firstBadSample (const juce::AudioBuffer<float>& buffer, int numSamples);

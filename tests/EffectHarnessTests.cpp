@@ -247,5 +247,74 @@ TEST_P (EffectRobustness, FailedGrowthInProcessPassesTheBlockDryAndRecovers)
     }
 }
 
+// Growth that fails part-way, after some of an effect's buffers have grown and before the rest:
+// a buffer resized in place would be left pointing at freed memory with a size it does not have.
+// Every buffer must stay whole, so the failed block passes dry or as its twin, and the next long
+// blocks, which grow the rest, play as the effect does.
+TEST_P (EffectRobustness, GrowthFailingPartWayLeavesEveryBufferUsable)
+{
+    if (! AllocationCounter::available())
+        GTEST_SKIP() << "allocation failures can only be injected without a sanitizer";
+
+    const auto& effectCase = GetParam();
+    constexpr int longBlock = 2048;
+    juce::MidiBuffer midi;
+
+    for (int allowed = 1; allowed <= 4; ++allowed)
+    {
+        std::unique_ptr<KuFxProcessorBase> effects[2] = { makePreparedEffect (effectCase, 44100.0, 512),
+                                                          makePreparedEffect (effectCase, 44100.0, 512) };
+        for (int index = 0; index < 9; ++index)
+            for (auto& e : effects)
+                e->setParameter (index, 0.6f);
+
+        juce::Random noise (41);
+        juce::AudioBuffer<float> input (2, longBlock), failing (2, longBlock), twin (2, longBlock);
+        for (int block = 0; block < 8; ++block)
+        {
+            fillNoise (input, noise, 512);
+            failing.makeCopyOf (input);
+            twin.makeCopyOf (input);
+            effects[0]->process (failing, midi, 512);
+            effects[1]->process (twin, midi, 512);
+        }
+
+        fillNoise (input, noise, longBlock);
+        failing.makeCopyOf (input);
+        twin.makeCopyOf (input);
+        effects[1]->process (twin, midi, longBlock);
+
+        bool threw = false;
+        try
+        {
+            AllocationCounter::FailAllocations memoryRunsOut (allowed);
+            effects[0]->process (failing, midi, longBlock);
+        }
+        catch (...)
+        {
+            threw = true;
+        }
+
+        ASSERT_FALSE (threw) << effectCase.name << " after " << allowed << " allocations";
+        EXPECT_TRUE (sameSamples (failing, twin, longBlock) || sameSamples (failing, input, longBlock))
+            << effectCase.name << " after " << allowed << " allocations";
+
+        for (int block = 0; block < 3; ++block)
+        {
+            fillNoise (input, noise, longBlock);
+            failing.makeCopyOf (input);
+            twin.makeCopyOf (input);
+            effects[0]->process (failing, midi, longBlock);
+            effects[1]->process (twin, midi, longBlock);
+            ASSERT_EQ (firstBadSample (failing, longBlock), -1) << effectCase.name << " after " << allowed;
+            if (! sameSamples (twin, input, longBlock))
+            {
+                EXPECT_FALSE (sameSamples (failing, input, longBlock))
+                    << effectCase.name << " after " << allowed << " allocations stays dry";
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (AllEffects, EffectRobustness, ::testing::ValuesIn (registeredEffectCases()), caseName);
 } // namespace

@@ -92,7 +92,7 @@ TEST (FormantFilter, LfoIsReadOncePerBlockAndSmoothedByFivePercent)
 
     // The first block's LFO value is 5 % of the table value at its first phase.
     runBlocks (*formant, 1, 256);
-    const float firstPhase = formant->lfo.increment;
+    const float firstPhase = formant->lfo.lfoIncrement;
     const float y = firstPhase * 255.999f;
     const int i = (int) y;
     const float t = y - (float) i;
@@ -184,7 +184,7 @@ TEST (FormantFilter, ANewSampleRateTunesTheFiltersToTheirRow)
                    formant->leftChannel->formantFrequency[(size_t) j].getTargetValue());
     EXPECT_EQ (formant->leftChannel->formantFilters[0].frequency, 700.0f);
     EXPECT_EQ (formant->leftChannel->formantFilters[0].sampleRate, 48000.0f);
-    EXPECT_EQ (formant->lfo.phase, 0.0f);
+    EXPECT_EQ (formant->lfo.lfoPhase, 0.0f);
 }
 
 TEST (FormantFilter, ResetGoesBackToVowelZeroFullyWetAndTheDefaultRate)
@@ -196,7 +196,7 @@ TEST (FormantFilter, ResetGoesBackToVowelZeroFullyWetAndTheDefaultRate)
 
     formant->reset();
     EXPECT_FALSE (formant->stereo);
-    EXPECT_NEAR (formant->lfo.increment * 44100.0f, 0.22919546f, 1.0e-5f);
+    EXPECT_NEAR (formant->lfo.lfoIncrement * 44100.0f, 0.22919546f, 1.0e-5f);
     for (auto* channel : { formant->leftChannel.get(), formant->rightChannel.get() })
     {
         EXPECT_EQ (channel->vowel, 0);

@@ -196,8 +196,8 @@ TEST (FreqShifter, ResetSwitchesOffAndRestoresTheControls)
         shifter->process (buffer, midi, 128);
 
     shifter->reset();
-    EXPECT_EQ (shifter->lfo.rateValue, 0.0f);
-    EXPECT_NEAR (shifter->lfo.increment * 48000.0f, 10.0f, 1.0e-3f);
+    EXPECT_EQ (shifter->lfo.lfoRateValue, 0.0f);
+    EXPECT_NEAR (shifter->lfo.lfoIncrement * 48000.0f, 10.0f, 1.0e-3f);
     EXPECT_EQ (shifter->phaseOffset, 0.0f);
     EXPECT_FALSE (shifter->offsetActive);
     for (auto* channel : { shifter->leftChannel.get(), shifter->rightChannel.get() })

@@ -57,10 +57,10 @@ TEST (Lofi, StereoButtonShiftsTheRightLfoByHalfAPeriod)
 
             const float e = lofi->left->depth.getCurrentValue();
             auto expected = [e] (float phase) { const float tri = 1.0f - 2.0f * std::abs (phase - 0.5f); return tri * tri * e; };
-            float rightPhase = lofi->lfoPhase + (stereo ? 0.5f : 0.0f);
+            float rightPhase = lofi->lfo.lfoPhase + (stereo ? 0.5f : 0.0f);
             if (rightPhase > 1.0f)
                 rightPhase -= 1.0f;
-            ASSERT_NEAR (lofi->left->modulation, expected (lofi->lfoPhase), 1e-5f) << block;
+            ASSERT_NEAR (lofi->left->modulation, expected (lofi->lfo.lfoPhase), 1e-5f) << block;
             ASSERT_NEAR (lofi->right->modulation, expected (rightPhase), 1e-5f) << block;
         }
         EXPECT_NEAR (lofi->left->depth.getTargetValue(), 0.9f, 1e-6f);
@@ -116,11 +116,11 @@ TEST (Lofi, LfoRateInHertzSurvivesARateChangeAndRestartsThePhase)
         runDc (*lofi, 0.0f, 10);
         lofi->prepareToPlay (rate, 512);
         if (rate != 44100.0)
-            EXPECT_EQ (lofi->lfoPhase, 0.0f);
+            EXPECT_EQ (lofi->lfo.lfoPhase, 0.0f);
 
-        EXPECT_NEAR (lofi->lfoIncrement * (float) rate, 10.0f, 1e-3f) << rate;
+        EXPECT_NEAR (lofi->lfo.lfoIncrement * (float) rate, 10.0f, 1e-3f) << rate;
         lofi->setParameter (0, 0.0f);
-        EXPECT_NEAR (lofi->lfoIncrement * (float) rate, 0.05f, 1e-6f) << rate;
+        EXPECT_NEAR (lofi->lfo.lfoIncrement * (float) rate, 0.05f, 1e-6f) << rate;
     }
 }
 
@@ -129,12 +129,12 @@ TEST (Lofi, ResetGivesFullyWetUncrushedOpenToneAndDefaultLfo)
     auto lofi = makeLofi();
     setControls (*lofi, { 0.9f, 0.8f, 0.9f, 0.9f, 0.2f, 1.0f });
     runDc (*lofi, 0.3f, 50);
-    const float phaseBefore = lofi->lfoPhase;
+    const float phaseBefore = lofi->lfo.lfoPhase;
 
     lofi->reset();
-    EXPECT_EQ (lofi->lfoPhase, phaseBefore);
+    EXPECT_EQ (lofi->lfo.lfoPhase, phaseBefore);
     EXPECT_FALSE (lofi->stereo);
-    EXPECT_NEAR (lofi->lfoIncrement * 44100.0f, 0.05f * std::pow (200.0f, 0.3f), 1e-4f); // about 0.245 Hz
+    EXPECT_NEAR (lofi->lfo.lfoIncrement * 44100.0f, 0.05f * std::pow (200.0f, 0.3f), 1e-4f); // about 0.245 Hz
     EXPECT_NEAR (lofi->left->dryMix.getTargetValue(), 8.131516e-20f, 1e-25f);
     EXPECT_EQ (lofi->right->depth.getTargetValue(), 0.0f);
 

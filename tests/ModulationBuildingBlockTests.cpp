@@ -1,6 +1,6 @@
 #include "KuEqualPowerMix.h"
 #include "KuLfoClock.h"
-#include "KuWetDryMix.h"
+#include "KuDspMath.h"
 #include "KuWetLevelRamp.h"
 
 #include <gtest/gtest.h>

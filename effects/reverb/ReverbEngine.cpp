@@ -1,5 +1,7 @@
 #include "ReverbEngine.h"
 
+#include "KuWetLevelRamp.h"
+
 namespace
 {
 constexpr double mixRampSeconds = 0.0004;
@@ -104,32 +106,14 @@ void ReverbEngine::process (juce::AudioBuffer<float>& buffer, int numSamples) no
     tank->stepControls();
     tank->process (wetL, wetR, n);
 
-    const float m = mix.getNextValue();
-    bool wetSilent = false;
-
     if (n > 0)
     {
         Vec::multiply (wetL, wetGain, n);
         Vec::multiply (wetR, wetGain, n);
     }
 
-    if (m != previousWetLevel)
-    {
-        if (n > 0)
-            workBuffer.applyGainRamp (0, n, previousWetLevel, m);
-        previousWetLevel = m;
-    }
-    else if (m == 0.0f)
-    {
-        wetSilent = true; // nothing is added, so the dry signal passes bit for bit
-    }
-    else if (m != 1.0f)
-    {
-        Vec::multiply (wetL, m, n);
-        Vec::multiply (wetR, m, n);
-    }
-
-    if (n > 0 && ! wetSilent)
+    // A wet level held at 0 adds nothing, so the dry signal passes bit for bit.
+    if (applyWetLevelRamp (workBuffer, n, previousWetLevel, mix.getNextValue()) && n > 0)
     {
         Vec::add (inL, wetL, n);
         Vec::add (inR, wetR, n);

@@ -6,7 +6,8 @@
 // Each buffer that must grow is built aside and swapped in, so a failed allocation leaves every
 // buffer whole at its old size: the caller then passes the block through unprocessed, and the
 // stored size stays, so the next long block tries again. Shrinking keeps the allocation and
-// cannot fail. Returns true when every buffer holds at least numSamples samples.
+// cannot fail. Null entries are skipped. Returns true when every buffer holds at least numSamples
+// samples.
 inline bool growWorkBuffersForBlock (int& storedBlockSize, int numSamples,
                                      std::initializer_list<juce::AudioBuffer<float>*> buffers) noexcept
 {
@@ -18,6 +19,8 @@ inline bool growWorkBuffersForBlock (int& storedBlockSize, int numSamples,
             {
                 for (auto* b : buffers)
                 {
+                    if (b == nullptr)
+                        continue;
                     if (b->getNumSamples() >= numSamples)
                     {
                         resizeAndClear (*b, numSamples);
@@ -39,7 +42,7 @@ inline bool growWorkBuffersForBlock (int& storedBlockSize, int numSamples,
     }
 
     for (auto* b : buffers)
-        if (b->getNumSamples() < numSamples)
+        if (b != nullptr && b->getNumSamples() < numSamples)
             return false;
     return true;
 }

@@ -55,5 +55,11 @@ struct KuSvfBandPass
             samples[i] = process (samples[i]);
     }
 
+    // Two filters over their own samples in one loop: the two recursions overlap.
+    static void processPair (KuSvfBandPass& a, KuSvfBandPass& b, float* x, float* y, int numSamples) noexcept
+    {
+        runFilterPair (a, b, x, y, numSamples, [] (KuSvfBandPass& f, float v) noexcept { return f.process (v); });
+    }
+
     void clear() noexcept { s1 = s2 = 0.0f; }
 };

@@ -97,21 +97,26 @@ struct KuTimeGlide
 
     void setSampleRate (float rate) noexcept { coefficient = 0.693147f / juce::jmax (1.0f, 0.08f * rate); }
 
+    // A block at one target: glides only when not there yet (checked once per block).
+    bool glidesTo (float target) const noexcept { return smoothedTime != (double) target; }
+
+    float step (double goal) noexcept
+    {
+        const double s = smoothedTime + (goal - smoothedTime) * coefficient;
+        smoothedTime = s + kDenormalGuard;
+        return (float) s;
+    }
+
     void fill (float* times, int numSamples, float target) noexcept
     {
-        const double goal = target;
-        if (smoothedTime == goal)
+        if (! glidesTo (target))
         {
             std::fill (times, times + numSamples, target);
             return;
         }
 
         for (int i = 0; i < numSamples; ++i)
-        {
-            const double s = smoothedTime + (goal - smoothedTime) * coefficient;
-            times[i] = (float) s;
-            smoothedTime = s + kDenormalGuard;
-        }
+            times[i] = step (target);
     }
 };
 
@@ -127,16 +132,18 @@ struct KuTimeLowPass
     void setCutoff (float hz) noexcept { coefficients.setCutoff (hz); }
     void clear() noexcept { state = 0.0; }
 
+    float step (float time) noexcept
+    {
+        const double v = ((double) time - state) * (double) coefficients.coefficient;
+        const double y = v + state;
+        state = y + v + kDenormalGuard;
+        return (float) y;
+    }
+
     void process (float* times, int numSamples) noexcept
     {
-        const double g = coefficients.coefficient;
         for (int i = 0; i < numSamples; ++i)
-        {
-            const double v = ((double) times[i] - state) * g;
-            const double y = v + state;
-            state = y + v + kDenormalGuard;
-            times[i] = (float) y;
-        }
+            times[i] = step (times[i]);
     }
 };
 

@@ -21,6 +21,18 @@ inline void retimeToneFilter (KuSmoothedValue& cutoff, KuOnePole& toneFilter, fl
     toneFilter.clear();
 }
 
+// The end of a drive effect's block for both channels, once each has shaped its signal into its
+// workBuffer: the tone filters darken both in one loop, then finishBlock (x, n) mixes each into
+// its samples.
+template <typename Channel>
+void finishToneChannelPair (Channel& left, Channel& right, float* leftSamples, float* rightSamples, int numSamples) noexcept
+{
+    KuOnePole::processLowPassPair (left.toneFilter, right.toneFilter, left.workBuffer.getWritePointer (0),
+                                   right.workBuffer.getWritePointer (0), numSamples);
+    left.finishBlock (leftSamples, numSamples);
+    right.finishBlock (rightSamples, numSamples);
+}
+
 // High-damping knob: 18000 Hz at v = 0 falling steeply to 100 Hz at v = 1.
 inline float toneCutoffForKnob (float v) noexcept
 {

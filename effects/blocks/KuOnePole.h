@@ -47,6 +47,12 @@ struct KuOnePole
             samples[i] = processHighPass (samples[i]);
     }
 
+    // Two filters over their own samples in one loop: the two recursions overlap.
+    static void processLowPassPair (KuOnePole& a, KuOnePole& b, float* x, float* y, int numSamples) noexcept
+    {
+        runFilterPair (a, b, x, y, numSamples, [] (KuOnePole& f, float v) noexcept { return f.processLowPass (v); });
+    }
+
     void clear() noexcept { state = 0.0f; }
 };
 

@@ -35,7 +35,8 @@ void resizeAndClear (juce::AudioBuffer<float>& buffer, int numSamples)
 static void resizeAll (std::initializer_list<juce::AudioBuffer<float>*> buffers, int numSamples)
 {
     for (auto* b : buffers)
-        resizeAndClear (*b, numSamples);
+        if (b != nullptr)
+            resizeAndClear (*b, numSamples);
 }
 
 bool prepareWorkBuffers (int& storedBlockSize, int newBlockSize,
