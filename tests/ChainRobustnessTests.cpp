@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -182,7 +183,9 @@ TEST (EngineChain, ParameterSweepsFromOtherThreadsWhileTheAudioThreadProcesses)
                 engine->meterHold = false;
             }
             ++sweep;
-            std::this_thread::yield();
+            // A short pause between sweeps: sweeping flat out only measures how long two cores
+            // can fight over the hand-over's cache lines, and made the test take a minute.
+            std::this_thread::sleep_for (std::chrono::microseconds (50));
         }
         EXPECT_TRUE (std::isfinite (meterSum));
     };
