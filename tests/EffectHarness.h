@@ -49,3 +49,8 @@ void walkRobustnessTable (const EffectCase& effectCase, double rate, bool silent
 
 // Index of the first non-finite or subnormal sample in the first numSamples of any channel, or -1.
 int firstBadSample (const juce::AudioBuffer<float>& buffer, int numSamples);
+
+// Runs a 0.5-amplitude sine, the same on both channels, through the effect in blocks; returns
+// `keep` samples per channel after the first `settle` samples.
+std::vector<std::vector<float>> renderSine (KuFxProcessorBase& effect, double rate, double hz, int settle, int keep,
+                                            int block = 256);

@@ -21,32 +21,6 @@ std::unique_ptr<KuFreqShifterProcessor> makeShifter (double rate = 44100.0, int 
     return shifter;
 }
 
-// Runs a sine through the effect; returns `keep` samples per channel after `settle` samples.
-std::vector<std::vector<float>> renderSine (KuFxProcessorBase& effect, double rate, double hz, int settle, int keep,
-                                            int block = 256)
-{
-    std::vector<std::vector<float>> out (2);
-    juce::AudioBuffer<float> buffer (2, block);
-    juce::MidiBuffer midi;
-    double phase = 0.0;
-    for (int done = 0; done < settle + keep; done += block)
-    {
-        for (int i = 0; i < block; ++i)
-        {
-            buffer.setSample (0, i, (float) (0.5 * std::sin (2.0 * M_PI * phase)));
-            phase += hz / rate;
-            phase -= std::floor (phase);
-        }
-        buffer.copyFrom (1, 0, buffer, 0, 0, block);
-        effect.process (buffer, midi, block);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < block; ++i)
-                if (done + i >= settle && (int) out[(size_t) ch].size() < keep)
-                    out[(size_t) ch].push_back (buffer.getSample (ch, i));
-    }
-    return out;
-}
-
 TEST (FreqShifter, ShiftsUpByTheCarrierWithTheOtherSidebandFarDown)
 {
     constexpr int n = 65536;

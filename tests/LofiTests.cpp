@@ -116,7 +116,9 @@ TEST (Lofi, LfoRateInHertzSurvivesARateChangeAndRestartsThePhase)
         runDc (*lofi, 0.0f, 10);
         lofi->prepareToPlay (rate, 512);
         if (rate != 44100.0)
+        {
             EXPECT_EQ (lofi->lfo.lfoPhase, 0.0f);
+        }
 
         EXPECT_NEAR (lofi->lfo.lfoIncrement * (float) rate, 10.0f, 1e-3f) << rate;
         lofi->setParameter (0, 0.0f);

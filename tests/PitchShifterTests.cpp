@@ -26,31 +26,6 @@ std::unique_ptr<KuPitchShifterProcessor> makeShifter (double rate = 44100.0, int
     return shifter;
 }
 
-std::vector<std::vector<float>> renderSine (KuFxProcessorBase& effect, double rate, double hz, int settle, int keep)
-{
-    constexpr int block = 256;
-    std::vector<std::vector<float>> out (2);
-    juce::AudioBuffer<float> buffer (2, block);
-    juce::MidiBuffer midi;
-    double phase = 0.0;
-    for (int done = 0; done < settle + keep; done += block)
-    {
-        for (int i = 0; i < block; ++i)
-        {
-            buffer.setSample (0, i, (float) (0.5 * std::sin (2.0 * M_PI * phase)));
-            phase += hz / rate;
-            phase -= std::floor (phase);
-        }
-        buffer.copyFrom (1, 0, buffer, 0, 0, block);
-        effect.process (buffer, midi, block);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < block; ++i)
-                if (done + i >= settle && (int) out[(size_t) ch].size() < keep)
-                    out[(size_t) ch].push_back (buffer.getSample (ch, i));
-    }
-    return out;
-}
-
 // The dominant frequency of a settled 441 Hz sine, fully wet, gives the pitch ratio 1 + h per
 // side; the right side takes the offset factor (up to 1.3, with 0.05 for fine upward shifts).
 // Each tap's delay jumps by the whole ring once per tap period, slipping the sine's phase by
@@ -183,7 +158,9 @@ TEST (PitchShifter, RatesGlideOverSeventeenBlocksAtEveryRate)
             buffer.clear();
             shifter->process (buffer, midi, 32);
             if (block < 17)
+            {
                 EXPECT_GT (shifter->tapGeneratorA.rate, -19.9f) << rate << " Hz, block " << block;
+            }
         }
         EXPECT_NEAR (shifter->tapGeneratorA.rate, -20.0f, 1.0e-4f) << rate << " Hz";
         EXPECT_FALSE (shifter->tapGeneratorA.rising);

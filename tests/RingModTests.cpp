@@ -155,7 +155,9 @@ TEST (RingMod, FrequencyGlidesOverSeventeenBlocksWithoutAPhaseJump)
     {
         ringMod->process (buffer, midi, 64);
         if (block < 17)
+        {
             EXPECT_LT (ringMod->carrierFrequencyInUse, 999.0f) << "block " << block;
+        }
 
         // One sample of a 1 kHz sine moves by at most 2 pi 1000 / 44100.
         const float* carrier = ringMod->carrierBuffer.getReadPointer (0);
