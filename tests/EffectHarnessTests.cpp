@@ -14,7 +14,6 @@ class EffectRobustness : public ::testing::TestWithParam<EffectCase>
 
 std::string caseName (const ::testing::TestParamInfo<EffectCase>& info) { return info.param.name; }
 
-constexpr int blockSizes[] = { 0, 1, 63, 512, 513, 4096 };
 constexpr double rates[] = { 44100.0, 48000.0, 96000.0 };
 
 TEST_P (EffectRobustness, RandomControlsAndOddBlocksStayFiniteAndNormal)
@@ -25,34 +24,13 @@ TEST_P (EffectRobustness, RandomControlsAndOddBlocksStayFiniteAndNormal)
     {
         for (bool silent : { false, true })
         {
-            auto effect = makePreparedEffect (effectCase, rate, 512);
-            juce::Random random (1234);
-            juce::AudioBuffer<float> buffer (2, 4096);
-            juce::MidiBuffer midi;
-
-            for (int round = 0; round < 3; ++round)
-            {
-                for (int n : blockSizes)
-                {
-                    for (int index = 0; index < 9; ++index)
-                        effect->setParameter (index, random.nextFloat());
-
-                    // Extreme values too: every knob and button at its ends now and then.
-                    if (round == 1)
-                        for (int index = 0; index < 9; ++index)
-                            effect->setParameter (index, random.nextBool() ? 1.0f : 0.0f);
-
-                    buffer.clear();
-                    if (! silent)
-                        fillNoise (buffer, random, n);
-
-                    effect->process (buffer, midi, n);
-
-                    const int bad = firstBadSample (buffer, n);
-                    ASSERT_EQ (bad, -1) << effectCase.name << " at " << rate << " Hz, block " << n
-                                        << (silent ? " (silence)" : " (noise)") << ", round " << round;
-                }
-            }
+            int step = 0;
+            walkRobustnessTable (effectCase, rate, silent, [&] (const juce::AudioBuffer<float>& buffer, int n) {
+                const int bad = firstBadSample (buffer, n);
+                EXPECT_EQ (bad, -1) << effectCase.name << " at " << rate << " Hz, block " << n
+                                    << (silent ? " (silence)" : " (noise)") << ", step " << step;
+                ++step;
+            });
         }
     }
 }
