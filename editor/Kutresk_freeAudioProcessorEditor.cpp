@@ -5,6 +5,7 @@
 #include "KuTRESK_BandMainAndFxPanel.h"
 #include "KuTRESK_BandPanel_Main.h"
 #include "KuTRESK_EffectPanelMain.h"
+#include "KuTRESK_EffectTypeTables.h"
 #include "KuTRESK_EngineMain.h"
 #include "KuTRESK_GuiMain.h"
 #include "KuTRESK_InOutPanel.h"
@@ -12,16 +13,6 @@
 
 namespace
 {
-const char* const bandNames[3] = { "lowband", "midband", "highband" };
-
-// The slot menu's names of the effect types, item id = type + 5.
-const char* const slotMenuEffectNames[24] = {
-    "None", "Delay", "EnvDelay", "PingPong", "Reverb", "Chorus", "Flanger", "Phaser",
-    "Comb Filter", "Tremolo/Pan", "Random Pan", "RingMod", "Formant", "Freq Shifter",
-    "Pitch Shifter", "Clipper", "Lofi", "OverDrive", "Compressor", "EnvShaper", "Gate",
-    "HPLP", "Reverse Delay", "M-Tap Delay"
-};
-
 // Leading blanks, an optional sign, then the leading digits; 0 when there are none (C's atoi).
 int leadingInteger (const juce::String& text)
 {
@@ -31,7 +22,7 @@ int leadingInteger (const juce::String& text)
 int bandOfLabelId (const juce::String& id)
 {
     for (int band = 0; band < 3; ++band)
-        if (id == bandNames[band])
+        if (id == KuTRESK_BandMainAndFxPanel::bandName (band))
             return band;
     return -1;
 }
@@ -228,8 +219,9 @@ juce::PopupMenu Kutresk_freeAudioProcessorEditor::createSlotMenu (const juce::St
     menu.addSeparator();
 
     juce::PopupMenu effects;
-    for (int type = 0; type < 24; ++type)
-        effects.addItem (type + 5, slotMenuEffectNames[type]);
+    // Item id = effect type + 5.
+    for (int type = 0; type < KuTRESK_EffectTypeTables::numEffectTypes; ++type)
+        effects.addItem (type + 5, KuTRESK_EffectTypeTables::effectTypeRow (type).slotMenuText);
     menu.addSubMenu ("FX Select", effects);
     menu.addSeparator();
 
@@ -381,9 +373,9 @@ void Kutresk_freeAudioProcessorEditor::buttonClicked (juce::Button* button)
     {
         for (int band = 0; band < 3; ++band)
         {
-            if (id == juce::String (bandNames[band]) + "_mute")
+            if (id == KuTRESK_BandMainAndFxPanel::bandName (band) + "_mute")
                 owner.clearSoloOnMute (band, on);
-            else if (id == juce::String (bandNames[band]) + "_solo")
+            else if (id == KuTRESK_BandMainAndFxPanel::bandName (band) + "_solo")
                 owner.setBandSolo (band, on);
         }
     }
