@@ -160,6 +160,76 @@ bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<flo
     return true;
 }
 
+// Two equally set effects fed the same noise: `failing` runs into allocation failures, `twin` does
+// not, and `input` keeps what both were given.
+struct EffectTwins
+{
+    EffectTwins (const EffectCase& effectCase, int longestBlock, int seed)
+        : effects { makePreparedEffect (effectCase, 44100.0, 512), makePreparedEffect (effectCase, 44100.0, 512) },
+          noise (seed), input (2, longestBlock), failing (2, longestBlock), twin (2, longestBlock)
+    {
+    }
+
+    void setBoth (int index, float value)
+    {
+        for (auto& e : effects)
+            e->setParameter (index, value);
+    }
+
+    void nextInput (int n)
+    {
+        fillNoise (input, noise, n);
+        failing.makeCopyOf (input);
+        twin.makeCopyOf (input);
+    }
+
+    void runBoth (int n)
+    {
+        nextInput (n);
+        effects[0]->process (failing, midi, n);
+        effects[1]->process (twin, midi, n);
+    }
+
+    // The twin runs the next block; the failing effect runs it while only `allowed` more
+    // allocations succeed. True when something was thrown.
+    bool runWithFailingAllocations (int n, int allowed)
+    {
+        nextInput (n);
+        effects[1]->process (twin, midi, n);
+        try
+        {
+            AllocationCounter::FailAllocations memoryRunsOut (allowed);
+            effects[0]->process (failing, midi, n);
+        }
+        catch (...)
+        {
+            return true;
+        }
+        return false;
+    }
+
+    bool failedBlockIsDryOrAsTwin (int n) const
+    {
+        return sameSamples (failing, twin, n) || sameSamples (failing, input, n);
+    }
+
+    // After a failure the effect works on: finite, and not dry where its twin is not.
+    void expectPlaysOn (int n, const std::string& what)
+    {
+        runBoth (n);
+        EXPECT_EQ (firstBadSample (failing, n), -1) << what;
+        if (! sameSamples (twin, input, n))
+        {
+            EXPECT_FALSE (sameSamples (failing, input, n)) << what << " stays dry after the failure";
+        }
+    }
+
+    std::unique_ptr<KuFxProcessorBase> effects[2];
+    juce::Random noise;
+    juce::AudioBuffer<float> input, failing, twin;
+    juce::MidiBuffer midi;
+};
+
 // A block longer than any before makes an effect grow its work buffers inside process. When that
 // allocation fails, nothing may be thrown into the host's callback: the block passes dry (unless
 // the effect needed no memory and sounds as its twin does), and once memory is there again the
@@ -171,58 +241,18 @@ TEST_P (EffectRobustness, FailedGrowthInProcessPassesTheBlockDryAndRecovers)
 
     const auto& effectCase = GetParam();
     constexpr int longBlock = 4096;
-    std::unique_ptr<KuFxProcessorBase> effects[2] = { makePreparedEffect (effectCase, 44100.0, 512),
-                                                      makePreparedEffect (effectCase, 44100.0, 512) };
+    EffectTwins twins (effectCase, longBlock, 29);
     juce::Random controls (17);
     for (int index = 0; index < 9; ++index)
-    {
-        const float v = controls.nextFloat();
-        for (auto& e : effects)
-            e->setParameter (index, v);
-    }
+        twins.setBoth (index, controls.nextFloat());
 
-    juce::Random noise (29);
-    juce::AudioBuffer<float> input (2, longBlock), failing (2, longBlock), twin (2, longBlock);
-    juce::MidiBuffer midi;
     for (int block = 0; block < 20; ++block)
-    {
-        fillNoise (input, noise, 512);
-        failing.makeCopyOf (input);
-        twin.makeCopyOf (input);
-        effects[0]->process (failing, midi, 512);
-        effects[1]->process (twin, midi, 512);
-    }
+        twins.runBoth (512);
 
-    fillNoise (input, noise, longBlock);
-    failing.makeCopyOf (input);
-    twin.makeCopyOf (input);
-    effects[1]->process (twin, midi, longBlock);
+    ASSERT_FALSE (twins.runWithFailingAllocations (longBlock, 0)) << effectCase.name;
+    EXPECT_TRUE (twins.failedBlockIsDryOrAsTwin (longBlock)) << effectCase.name << ": neither processed as its twin nor passed dry";
 
-    bool threw = false;
-    try
-    {
-        AllocationCounter::FailAllocations noMemory;
-        effects[0]->process (failing, midi, longBlock);
-    }
-    catch (...)
-    {
-        threw = true;
-    }
-
-    ASSERT_FALSE (threw) << effectCase.name;
-    EXPECT_TRUE (sameSamples (failing, twin, longBlock) || sameSamples (failing, input, longBlock))
-        << effectCase.name << ": neither processed as its twin nor passed dry";
-
-    fillNoise (input, noise, longBlock);
-    failing.makeCopyOf (input);
-    twin.makeCopyOf (input);
-    effects[0]->process (failing, midi, longBlock);
-    effects[1]->process (twin, midi, longBlock);
-    EXPECT_EQ (firstBadSample (failing, longBlock), -1) << effectCase.name;
-    if (! sameSamples (twin, input, longBlock))
-    {
-        EXPECT_FALSE (sameSamples (failing, input, longBlock)) << effectCase.name << " stays dry after the failure";
-    }
+    twins.expectPlaysOn (longBlock, effectCase.name);
 }
 
 // Growth that fails part-way, after some of an effect's buffers have grown and before the rest:
@@ -236,61 +266,22 @@ TEST_P (EffectRobustness, GrowthFailingPartWayLeavesEveryBufferUsable)
 
     const auto& effectCase = GetParam();
     constexpr int longBlock = 2048;
-    juce::MidiBuffer midi;
 
     for (int allowed = 1; allowed <= 4; ++allowed)
     {
-        std::unique_ptr<KuFxProcessorBase> effects[2] = { makePreparedEffect (effectCase, 44100.0, 512),
-                                                          makePreparedEffect (effectCase, 44100.0, 512) };
+        EffectTwins twins (effectCase, longBlock, 41);
         for (int index = 0; index < 9; ++index)
-            for (auto& e : effects)
-                e->setParameter (index, 0.6f);
+            twins.setBoth (index, 0.6f);
 
-        juce::Random noise (41);
-        juce::AudioBuffer<float> input (2, longBlock), failing (2, longBlock), twin (2, longBlock);
         for (int block = 0; block < 8; ++block)
-        {
-            fillNoise (input, noise, 512);
-            failing.makeCopyOf (input);
-            twin.makeCopyOf (input);
-            effects[0]->process (failing, midi, 512);
-            effects[1]->process (twin, midi, 512);
-        }
+            twins.runBoth (512);
 
-        fillNoise (input, noise, longBlock);
-        failing.makeCopyOf (input);
-        twin.makeCopyOf (input);
-        effects[1]->process (twin, midi, longBlock);
-
-        bool threw = false;
-        try
-        {
-            AllocationCounter::FailAllocations memoryRunsOut (allowed);
-            effects[0]->process (failing, midi, longBlock);
-        }
-        catch (...)
-        {
-            threw = true;
-        }
-
-        ASSERT_FALSE (threw) << effectCase.name << " after " << allowed << " allocations";
-        EXPECT_TRUE (sameSamples (failing, twin, longBlock) || sameSamples (failing, input, longBlock))
-            << effectCase.name << " after " << allowed << " allocations";
+        const auto what = effectCase.name + " after " + std::to_string (allowed) + " allocations";
+        ASSERT_FALSE (twins.runWithFailingAllocations (longBlock, allowed)) << what;
+        EXPECT_TRUE (twins.failedBlockIsDryOrAsTwin (longBlock)) << what;
 
         for (int block = 0; block < 3; ++block)
-        {
-            fillNoise (input, noise, longBlock);
-            failing.makeCopyOf (input);
-            twin.makeCopyOf (input);
-            effects[0]->process (failing, midi, longBlock);
-            effects[1]->process (twin, midi, longBlock);
-            ASSERT_EQ (firstBadSample (failing, longBlock), -1) << effectCase.name << " after " << allowed;
-            if (! sameSamples (twin, input, longBlock))
-            {
-                EXPECT_FALSE (sameSamples (failing, input, longBlock))
-                    << effectCase.name << " after " << allowed << " allocations stays dry";
-            }
-        }
+            twins.expectPlaysOn (longBlock, what);
     }
 }
 
