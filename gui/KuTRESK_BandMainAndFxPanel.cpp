@@ -32,8 +32,8 @@ KuTRESK_BandMainAndFxPanel::KuTRESK_BandMainAndFxPanel (juce::AudioProcessorValu
     effectPanel->setComponentID (bandName (bandIndex) + "_slot" + "1");
     addAndMakeVisible (*effectPanel);
 
+    // The base's timer has nothing to do here, so it is not started (no idle wake-ups).
     setOpaque (true);
-    startTimer (66);
 }
 
 KuTRESK_BandMainAndFxPanel::~KuTRESK_BandMainAndFxPanel() = default;

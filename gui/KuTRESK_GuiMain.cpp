@@ -116,8 +116,8 @@ KuTRESK_GuiMain::KuTRESK_GuiMain (juce::AudioProcessorValueTreeState& state, juc
     activeSnapshot.referTo (snapshotIndex);
     activeSnapshot.addListener (this);
 
+    // The base's timer has nothing to do here, so it is not started (no idle wake-ups).
     setOpaque (true);
-    startTimer (66);
 }
 
 KuTRESK_GuiMain::~KuTRESK_GuiMain()

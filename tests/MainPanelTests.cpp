@@ -101,7 +101,7 @@ TEST_F (MainPanelTest, BuildsItsPanelsAndHeaderWithTheirIds)
     EXPECT_FALSE (itself);
     EXPECT_FALSE (children);
     EXPECT_TRUE (m.isOpaque());
-    EXPECT_TRUE (m.isTimerRunning());
+    EXPECT_FALSE (m.isTimerRunning()); // nothing to do on a timer: no idle wake-ups
 
     // Later children lie on top: the name label over the preset button, the copy button last.
     EXPECT_GT (m.getIndexOfChildComponent (&m.presetNameLabel), m.getIndexOfChildComponent (&m.presetButton));
