@@ -215,6 +215,22 @@ TEST_F (EditorWindow, PresetGateLoadsOnlyTheLatestRequestAndDropsRequestsWhileCl
     EXPECT_EQ (processor->presetName.toString(), "One");
 }
 
+// An update that finds nothing pending must not close the gate: no load would start the timer
+// that opens it again, and every later preset choice would be dropped.
+TEST_F (EditorWindow, AnUpdateWithNothingPendingLeavesTheGateOpen)
+{
+    TwoPresets presets (processor);
+    editor->createPresetMenu (presets.folder.getFullPathName());
+
+    editor->handleAsyncUpdate();
+    EXPECT_TRUE (editor->isPresetLoadAllowed());
+    EXPECT_FALSE (editor->isTimerRunning (Kutresk_freeAudioProcessorEditor::presetGateTimer));
+
+    editor->handleMenuCommand (2);
+    editor->handleAsyncUpdate();
+    EXPECT_FLOAT_EQ (value ("lowband_input"), 0.7f);
+}
+
 TEST_F (EditorWindow, EditorClosedWithALoadPendingLoadsNothing)
 {
     TwoPresets presets (processor);
