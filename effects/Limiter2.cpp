@@ -97,55 +97,120 @@ void Limiter2::process (float* left, float* right, int numSamples) noexcept
     }
 }
 
+// True when no sample of either channel reaches the threshold. A NaN counts as reaching it, so
+// such a chunk takes the full loop and keeps its exact handling there.
+static bool staysBelow (const float* left, const float* right, int n, float threshold) noexcept
+{
+    int reaching = 0;
+    for (int i = 0; i < n; ++i)
+        reaching += (! (std::abs (left[i]) <= threshold)) | (! (std::abs (right[i]) <= threshold));
+    return reaching == 0;
+}
+
 void Limiter2::processChunk (float* left, float* right, int n) noexcept
+{
+    // A look-ahead of a full ring or more would read samples not yet written.
+    const int lookahead = juce::jlimit (0, ringMask, lookaheadSamples);
+
+    // At rest on the threshold, with nothing reaching it, the envelope and the held peak stay
+    // exactly where they are and the gain is the same on every sample: the chunk is only delayed.
+    if (heldPeak == thresholdGain && envelope == thresholdGain && staysBelow (left, right, n, thresholdGain))
+        delayAtRest (left, right, n, lookahead);
+    else
+        limit (left, right, n, lookahead);
+}
+
+void Limiter2::delayAtRest (float* left, float* right, int n, int lookahead) noexcept
 {
     using FVO = juce::FloatVectorOperations;
 
-    auto* inLeft = inputCopy.getWritePointer (0);
-    auto* inRight = inputCopy.getWritePointer (1);
+    // Computed, not assumed to be 1: the product then rounds (and flushes) as in the full loop.
+    const float gain = thresholdGain / envelope;
+    const int fromRing = juce::jmin (n, lookahead);
+    const int kept = juce::jmin (n, ringLength);
+
+    // The ring in at most two straight runs each way: where the output starts reading it, and
+    // where the chunk's last samples go.
+    const int readStart = (writeIndex - lookahead) & ringMask;
+    const int readFirst = juce::jmin (fromRing, ringLength - readStart);
+    const int writeStart = (writeIndex + n - kept) & ringMask;
+    const int writeFirst = juce::jmin (kept, ringLength - writeStart);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        float* x = ch == 0 ? left : right;
+        float* in = inputCopy.getWritePointer (ch);
+        float* line = ring.getWritePointer (ch);
+
+        FVO::copy (in, x, n);
+        FVO::multiply (x, line + readStart, gain, readFirst);
+        FVO::multiply (x + readFirst, line, gain, fromRing - readFirst);
+        FVO::multiply (x + fromRing, in, gain, n - fromRing);
+        FVO::copy (line + writeStart, in + n - kept, writeFirst);
+        FVO::copy (line, in + n - kept + writeFirst, kept - writeFirst);
+    }
+
+    writeIndex = (writeIndex + n) & ringMask;
+
+    // The hold counter as the per-sample count leaves it: it restarts on reaching the look-ahead.
+    if (n > 0)
+    {
+        holdCounter = holdCounter + 1 >= lookahead ? 0 : holdCounter + 1;
+        if (lookahead > 0)
+            holdCounter = (holdCounter + n - 1) % lookahead;
+    }
+}
+
+void Limiter2::limit (float* left, float* right, int n, int lookahead) noexcept
+{
+    using FVO = juce::FloatVectorOperations;
+
     auto* magLeft = magnitudeBuffer.getWritePointer (0);
     auto* magRight = magnitudeBuffer.getWritePointer (1);
     auto* peak = peakBuffer.getWritePointer (0);
-    auto* gain = gainBuffer.getWritePointer (0);
     auto* ringLeft = ring.getWritePointer (0);
     auto* ringRight = ring.getWritePointer (1);
 
-    FVO::copy (inLeft, left, n);
-    FVO::copy (inRight, right, n);
-    FVO::abs (magLeft, inLeft, n);
-    FVO::abs (magRight, inRight, n);
+    FVO::abs (magLeft, left, n);
+    FVO::abs (magRight, right, n);
     FVO::max (peak, magLeft, magRight, n);
 
-    // A look-ahead of a full ring or more would read samples not yet written.
-    const int lookahead = juce::jlimit (0, ringMask, lookaheadSamples);
+    // The per-sample states in locals for the chunk: as members they would be stored and
+    // reloaded on every sample.
+    const float threshold = thresholdGain;
     const float attack = attackEnvelope.coefficient;
     const float release = releaseEnvelope.coefficient;
+    int hold = holdCounter;
+    float held = heldPeak;
+    float env = envelope;
+    int w = writeIndex;
 
     for (int i = 0; i < n; ++i)
     {
-        const float e = juce::jmax (thresholdGain, peak[i]);
+        const float e = juce::jmax (threshold, peak[i]);
 
-        if (++holdCounter >= lookahead || e > heldPeak)
+        if (++hold >= lookahead || e > held)
         {
-            heldPeak = e;
-            holdCounter = 0;
+            held = e;
+            hold = 0;
         }
 
-        const float p = heldPeak;
-        const float c = p > envelope ? attack : release;
-        envelope = p + (envelope - p) * c;
-        gain[i] = thresholdGain / envelope;
+        const float c = held > env ? attack : release;
+        env = held + (env - held) * c;
+        const float gain = threshold / env;
 
         // Writing before reading gives the same samples for look-aheads of 1 or more and a true
         // zero delay for 0 (reading first would return the sample of a whole ring ago).
-        ringLeft[writeIndex] = inLeft[i];
-        ringRight[writeIndex] = inRight[i];
-        const int readIndex = (writeIndex - lookahead) & ringMask;
-        left[i] = ringLeft[readIndex];
-        right[i] = ringRight[readIndex];
-        writeIndex = (writeIndex + 1) & ringMask;
+        ringLeft[w] = left[i];
+        ringRight[w] = right[i];
+        const int r = (w - lookahead) & ringMask;
+        left[i] = ringLeft[r] * gain;
+        right[i] = ringRight[r] * gain;
+        w = (w + 1) & ringMask;
     }
 
-    FVO::multiply (left, gain, n);
-    FVO::multiply (right, gain, n);
+    holdCounter = hold;
+    heldPeak = held;
+    envelope = env;
+    writeIndex = w;
 }

@@ -64,6 +64,8 @@ public:
 
 private:
     void processChunk (float* left, float* right, int numSamples) noexcept;
+    void delayAtRest (float* left, float* right, int numSamples, int lookahead) noexcept;
+    void limit (float* left, float* right, int numSamples, int lookahead) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Limiter2)
 };

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -335,6 +338,151 @@ TEST (Limiter2, BurstsPassTheCeilingNoFurtherAtHigherRatesThanAt44k)
         auto band = makeBandLimiter (44100.0f);
         band->setSampleRate ((float) rate);
         EXPECT_LT (burstOvershootDb (*band, rate, 1000.0, (int) (0.002 * rate), 12.0), 0.19) << rate << " Hz";
+    }
+}
+} // namespace
+
+namespace
+{
+// The limiter's algorithm written out plainly, one sample at a time on its own copy of the states,
+// in the same chunks as the limiter takes a block (the peak of a NaN sample depends on where it
+// falls in a chunk).
+struct ReferenceLimiter
+{
+    explicit ReferenceLimiter (const Limiter2& l)
+        : threshold (l.thresholdGain), attack (l.attackEnvelope.coefficient), release (l.releaseEnvelope.coefficient),
+          lookahead (juce::jlimit (0, l.ringMask, l.lookaheadSamples)), capacity (l.peakBuffer.getNumSamples()),
+          hold (l.holdCounter), held (l.heldPeak), envelope (l.envelope), writeIndex (l.writeIndex), mask (l.ringMask),
+          ringLeft (l.ring.getReadPointer (0), l.ring.getReadPointer (0) + l.ringLength),
+          ringRight (l.ring.getReadPointer (1), l.ring.getReadPointer (1) + l.ringLength)
+    {
+    }
+
+    void process (float* left, float* right, int n)
+    {
+        for (int start = 0; start < n; start += capacity)
+            processChunk (left + start, right + start, std::min (capacity, n - start));
+    }
+
+    void processChunk (float* left, float* right, int n)
+    {
+        using FVO = juce::FloatVectorOperations;
+        std::vector<float> inL (left, left + n), inR (right, right + n), magL ((size_t) n), magR ((size_t) n), peak ((size_t) n);
+        FVO::abs (magL.data(), inL.data(), n);
+        FVO::abs (magR.data(), inR.data(), n);
+        FVO::max (peak.data(), magL.data(), magR.data(), n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float e = std::max (threshold, peak[(size_t) i]);
+            if (++hold >= lookahead || e > held)
+            {
+                held = e;
+                hold = 0;
+            }
+            envelope = held + (envelope - held) * (held > envelope ? attack : release);
+            const float gain = threshold / envelope;
+
+            ringLeft[(size_t) writeIndex] = inL[(size_t) i];
+            ringRight[(size_t) writeIndex] = inR[(size_t) i];
+            const int r = (writeIndex - lookahead) & mask;
+            left[i] = ringLeft[(size_t) r] * gain;
+            right[i] = ringRight[(size_t) r] * gain;
+            writeIndex = (writeIndex + 1) & mask;
+        }
+    }
+
+    float threshold, attack, release;
+    int lookahead, capacity, hold;
+    float held, envelope;
+    int writeIndex, mask;
+    std::vector<float> ringLeft, ringRight;
+};
+
+bool sameBits (const std::vector<float>& a, const std::vector<float>& b)
+{
+    return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0;
+}
+
+bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; }
+
+// Whatever path a chunk takes (only delayed while the limiter rests on its threshold, or the full
+// per-sample loop), every output sample and every state is what the plain per-sample algorithm
+// gives: quiet passages that rest, bursts that limit and release, a threshold raised under a
+// running envelope, NaN and infinity, look-aheads from none to a full ring, and blocks split in
+// chunks or wrapping the ring.
+TEST (Limiter2, EveryChunkMatchesThePlainPerSampleAlgorithmBitForBit)
+{
+    const float ceiling = (float) std::pow (10.0, -0.3 * 0.05);
+    const float off = (float) std::pow (10.0, 12.0 * 0.05);
+
+    struct Case
+    {
+        const char* name;
+        int lookahead;
+        float threshold;
+        float level;         // noise peak
+        int burstBlock;      // block that carries a burst of 3x the threshold, or -1
+        int raiseBlock;      // block before which the threshold goes from the ceiling to +12 dB, or -1
+        int nanBlock;        // block with a NaN and an infinity in it, or -1
+    };
+    const Case cases[] = {
+        { "limit off, quiet", 220, off, 0.5f, -1, -1, -1 },
+        { "limit off, burst then quiet", 220, off, 0.5f, 3, -1, -1 },
+        { "limit on, quiet", 220, ceiling, 0.3f, -1, -1, -1 },
+        { "limit on, limiting", 441, ceiling, 2.0f, 4, -1, -1 },
+        { "threshold raised under the envelope", 220, ceiling, 0.5f, 1, 4, -1 },
+        { "NaN and infinity", 220, off, 0.5f, -1, -1, 2 },
+        { "no look-ahead", 0, off, 0.5f, 5, -1, -1 },
+        { "one sample look-ahead", 1, off, 0.5f, 5, -1, -1 },
+        { "a full ring of look-ahead", 1023, ceiling, 0.5f, 5, -1, -1 },
+        { "look-ahead past the ring", 5000, off, 0.5f, -1, -1, -1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (int blockSize : { 1, 3, 64, 301, 700, 2500 })
+        {
+            SCOPED_TRACE (std::string (c.name) + ", blocks of " + std::to_string (blockSize));
+            auto limiter = makeLimiter (44100.0f, 0.005f, 5.0f);
+            limiter->lookaheadSamples = c.lookahead;
+            limiter->thresholdGain = c.threshold;
+            limiter->heldPeak = limiter->envelope = c.threshold;
+            if (blockSize == 2500)
+                limiter->setMaxBlockSize (1024);
+            ReferenceLimiter reference (*limiter);
+
+            for (int block = 0; block < 12; ++block)
+            {
+                auto signal = noise (blockSize, c.level, 100 * block + blockSize);
+                if (block == c.burstBlock)
+                    for (int i = 0; i < blockSize; i += 3)
+                        signal.left[(size_t) i] *= 3.0f * c.threshold / c.level;
+                if (block == c.nanBlock)
+                {
+                    signal.left[(size_t) blockSize / 2] = std::numeric_limits<float>::quiet_NaN();
+                    signal.right[(size_t) blockSize - 1] = std::numeric_limits<float>::infinity();
+                }
+                if (block == c.raiseBlock)
+                    limiter->thresholdGain = reference.threshold = off;
+
+                auto expected = signal;
+                limiter->process (signal.left.data(), signal.right.data(), blockSize);
+                reference.process (expected.left.data(), expected.right.data(), blockSize);
+
+                ASSERT_TRUE (sameBits (signal.left, expected.left)) << "block " << block;
+                ASSERT_TRUE (sameBits (signal.right, expected.right)) << "block " << block;
+                ASSERT_EQ (limiter->holdCounter, reference.hold) << "block " << block;
+                ASSERT_TRUE (sameBits (limiter->heldPeak, reference.held)) << "block " << block;
+                ASSERT_TRUE (sameBits (limiter->envelope, reference.envelope)) << "block " << block;
+                ASSERT_EQ (limiter->writeIndex, reference.writeIndex) << "block " << block;
+            }
+
+            const std::vector<float> ringLeft (limiter->ring.getReadPointer (0), limiter->ring.getReadPointer (0) + limiter->ringLength);
+            const std::vector<float> ringRight (limiter->ring.getReadPointer (1), limiter->ring.getReadPointer (1) + limiter->ringLength);
+            EXPECT_TRUE (sameBits (ringLeft, reference.ringLeft));
+            EXPECT_TRUE (sameBits (ringRight, reference.ringRight));
+        }
     }
 }
 } // namespace
