@@ -1,8 +1,8 @@
 #include "BenchCommon.h"
 #include "ThreeBandSplitProcessor.h"
 
-// Both crossovers of the engine (left and right channel) at rest, 48 kHz, on the noise feed; the
-// copy of each channel into its split buffer is part of the work, as in the block chain.
+// Both crossovers of the engine (left and right channel) at rest, 48 kHz, on the noise feed, split
+// as the block chain splits them; the copy of each channel into its split buffer is part of the work.
 static void BM_ThreeBandSplitStereo (benchmark::State& state)
 {
     const int blockSize = (int) state.range (0);
@@ -25,8 +25,7 @@ static void BM_ThreeBandSplitStereo (benchmark::State& state)
         const auto& noise = feed.next();
         splitLeft.copyFrom (0, 0, noise, 0, 0, blockSize);
         splitRight.copyFrom (0, 0, noise, 1, 0, blockSize);
-        left.process (splitLeft, midi, blockSize);
-        right.process (splitRight, midi, blockSize);
+        ThreeBandSplitProcessor::processPair (left, right, splitLeft, splitRight, midi, blockSize);
         benchmark::DoNotOptimize (splitLeft.getReadPointer (2));
         benchmark::DoNotOptimize (splitRight.getReadPointer (2));
     }

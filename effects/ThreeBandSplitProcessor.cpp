@@ -1,5 +1,6 @@
 #include "ThreeBandSplitProcessor.h"
 #include "KuDspMath.h"
+#include "KuFloatLanes.h"
 
 #include <cmath>
 
@@ -174,16 +175,113 @@ void ThreeBandSplitProcessor::applyParameter (std::string_view id, float value) 
     }
 }
 
-void ThreeBandSplitProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
+namespace
+{
+// Crossover records side by side, one lane each, stepped together: one vector operation runs
+// every lane, and their recursions overlap.
+struct CrossoverLanes
+{
+    KuFloatLanes a {}, k {}, s0 {}, s1 {}, s2 {};
+
+    void load (int lane, const CrossoverFilter& filter) noexcept
+    {
+        const auto r = filter.begin();
+        a[lane] = r.a;
+        k[lane] = r.k;
+        s0[lane] = r.s0;
+        s1[lane] = r.s1;
+        s2[lane] = r.s2;
+    }
+
+    void keep (int lane, CrossoverFilter& filter) const noexcept
+    {
+        filter.end ({ a[lane], k[lane], s0[lane], s1[lane], s2[lane] });
+    }
+
+    inline void step (KuFloatLanes x, KuFloatLanes& low, KuFloatLanes& high) noexcept
+    {
+        const KuFloatLanes guard { kDenormalGuard, kDenormalGuard, kDenormalGuard, kDenormalGuard };
+        CrossoverFilter::step (x, a, k, s0, s1, s2, guard, low, high);
+    }
+};
+} // namespace
+
+void ThreeBandSplitProcessor::processPair (ThreeBandSplitProcessor& left, ThreeBandSplitProcessor& right,
+                                           juce::AudioBuffer<float>& leftBuffer, juce::AudioBuffer<float>& rightBuffer,
+                                           juce::MidiBuffer& midi, int numSamples)
+{
+    const int n = left.beginBlock (leftBuffer, numSamples);
+    if (n < 0 || right.beginBlock (rightBuffer, numSamples) != n || ! left.inputActive || ! right.inputActive)
+    {
+        // Unequal or silent blocks: each channel on its own (the pending values are applied already).
+        left.process (leftBuffer, midi, numSamples);
+        right.process (rightBuffer, midi, numSamples);
+        return;
+    }
+
+    for (auto* split : { &left, &right })
+        for (auto* filter : { &split->lowMidFilter, &split->midHighFilter, &split->lowAllpassFilter })
+            filter->advanceCutoff();
+
+    // Lanes: the low/mid point of left and right (two lanes idle); then the mid/high point on
+    // their high parts and the mid/high allpass on their low parts, of left and right.
+    CrossoverLanes first, second;
+    first.load (0, left.lowMidFilter);
+    first.load (1, right.lowMidFilter);
+    second.load (0, left.midHighFilter);
+    second.load (1, right.midHighFilter);
+    second.load (2, left.lowAllpassFilter);
+    second.load (3, right.lowAllpassFilter);
+
+    auto* lowL = leftBuffer.getWritePointer (0);
+    auto* midL = leftBuffer.getWritePointer (1);
+    auto* highL = leftBuffer.getWritePointer (2);
+    auto* lowR = rightBuffer.getWritePointer (0);
+    auto* midR = rightBuffer.getWritePointer (1);
+    auto* highR = rightBuffer.getWritePointer (2);
+
+    for (int i = 0; i < n; ++i)
+    {
+        KuFloatLanes low, high, lower, upper;
+        first.step (KuFloatLanes { lowL[i], lowR[i], 0.0f, 0.0f }, low, high);
+        second.step (KuFloatLanes { high[0], high[1], low[0], low[1] }, lower, upper);
+
+        const KuFloatLanes sum = lower + upper; // lanes 2, 3: the low band
+        lowL[i] = sum[2];
+        lowR[i] = sum[3];
+        midL[i] = lower[0];
+        midR[i] = lower[1];
+        highL[i] = upper[0];
+        highR[i] = upper[1];
+    }
+
+    first.keep (0, left.lowMidFilter);
+    first.keep (1, right.lowMidFilter);
+    second.keep (0, left.midHighFilter);
+    second.keep (1, right.midHighFilter);
+    second.keep (2, left.lowAllpassFilter);
+    second.keep (3, right.lowAllpassFilter);
+    left.wasActive = right.wasActive = true;
+}
+
+int ThreeBandSplitProcessor::beginBlock (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
     applyPendingParameters();
 
     // Never read or write past what the caller handed over.
     const int n = juce::jmin (numSamples, buffer.getNumSamples());
     if (buffer.getNumChannels() < 3 || n < 0)
-        return;
+        return -1;
 
     growWorkBuffers (blockSize, n, { &lowBuffer, &midBuffer, &highBuffer });
+    return n;
+}
+
+void ThreeBandSplitProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
+{
+    const int n = beginBlock (buffer, numSamples);
+    if (n < 0)
+        return;
 
     auto* lowOut = buffer.getWritePointer (0);
     auto* midOut = buffer.getWritePointer (1);
@@ -192,7 +290,7 @@ void ThreeBandSplitProcessor::process (juce::AudioBuffer<float>& buffer, juce::M
     if (inputActive)
     {
         // The three records in one pass: their recursions overlap instead of running one after
-        // another. The work buffers still receive each record's parts.
+        // another.
         lowMidFilter.advanceCutoff();
         midHighFilter.advanceCutoff();
         lowAllpassFilter.advanceCutoff();
@@ -200,26 +298,12 @@ void ThreeBandSplitProcessor::process (juce::AudioBuffer<float>& buffer, juce::M
         auto midHigh = midHighFilter.begin();
         auto lowAllpass = lowAllpassFilter.begin();
 
-        auto* lowPart = lowBuffer.getWritePointer (0);
-        auto* lowLow = lowBuffer.getWritePointer (1);
-        auto* lowHigh = lowBuffer.getWritePointer (2);
-        auto* midPart = midBuffer.getWritePointer (0);
-        auto* highPart = highBuffer.getWritePointer (0);
-        auto* highHigh = highBuffer.getWritePointer (1);
-
         for (int i = 0; i < n; ++i)
         {
             float low, high, mid, top, lowBand, lowRest;
             lowMid.step (lowOut[i], low, high);
             midHigh.step (high, mid, top);
             lowAllpass.step (low, lowBand, lowRest);
-
-            lowPart[i] = low;
-            highPart[i] = high;
-            midPart[i] = mid;
-            highHigh[i] = top;
-            lowLow[i] = lowBand;
-            lowHigh[i] = lowRest;
 
             lowOut[i] = lowBand + lowRest;
             midOut[i] = mid;

@@ -28,6 +28,26 @@ struct CrossoverFilter
     // rate change.
     void advanceCutoff() noexcept;
 
+    // One sample of the crossover point, for a float or for lanes of several records at once.
+    template <typename T>
+    static inline void step (T x, T a, T k, T& s0, T& s1, T& s2, T guard, T& low, T& high) noexcept
+    {
+        const T v = x - a * s0;
+        const T p = a * v + s0;
+        s0 = v + guard;
+
+        const T h1 = (x - s1) * k;
+        const T y1 = s1 + h1;
+        s1 = y1 + h1 + guard;
+
+        const T h2 = (y1 - s2) * k;
+        const T y2 = s2 + h2;
+        s2 = y2 + h2 + guard;
+
+        low = y2;
+        high = p - y2;
+    }
+
     // The per-sample step on copies of the coefficients and states, so that several records can
     // run in one loop with everything in registers: begin, step per sample, end.
     struct Running
@@ -36,20 +56,7 @@ struct CrossoverFilter
 
         inline void step (float x, float& low, float& high) noexcept
         {
-            const float v = x - a * s0;
-            const float p = a * v + s0;
-            s0 = v + kDenormalGuard;
-
-            const float h1 = (x - s1) * k;
-            const float y1 = s1 + h1;
-            s1 = y1 + h1 + kDenormalGuard;
-
-            const float h2 = (y1 - s2) * k;
-            const float y2 = s2 + h2;
-            s2 = y2 + h2 + kDenormalGuard;
-
-            low = y2;
-            high = p - y2;
+            CrossoverFilter::step (x, a, k, s0, s1, s2, kDenormalGuard, low, high);
         }
     };
 
@@ -86,6 +93,12 @@ public:
 
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples) override;
 
+    // The left and right channel's processors over one block in one pass, so the two channels'
+    // recursions overlap; the same result as `process` on each.
+    static void processPair (ThreeBandSplitProcessor& left, ThreeBandSplitProcessor& right,
+                             juce::AudioBuffer<float>& leftBuffer, juce::AudioBuffer<float>& rightBuffer,
+                             juce::MidiBuffer& midi, int numSamples);
+
     // Audio thread: the values queued so far take effect at the next block without gliding.
     void snapToTargets() noexcept;
 
@@ -96,6 +109,8 @@ public:
     CrossoverFilter midHighFilter;    // input: the high part of lowMidFilter
     CrossoverFilter lowAllpassFilter; // the mid/high point again, on the low part of lowMidFilter
 
+    // Work buffers for the records' parts, sized with every block; the split itself keeps the
+    // parts in registers and never stores them.
     juce::AudioBuffer<float> lowBuffer;  // 0: low part of lowMidFilter; 1, 2: low and high of lowAllpassFilter
     juce::AudioBuffer<float> midBuffer;  // 0: low part of midHighFilter
     juce::AudioBuffer<float> highBuffer; // 0: high part of lowMidFilter; 1: high part of midHighFilter
@@ -104,6 +119,9 @@ public:
     bool inputActive = true; // written by the block chain before each block; false outputs silence
 
 private:
+    // Applies the queued values and grows the work buffers; the samples to process, or -1 for a
+    // buffer that cannot be split.
+    int beginBlock (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     void applyPendingParameters() noexcept;
     void applyParameter (std::string_view id, float value) noexcept;
 

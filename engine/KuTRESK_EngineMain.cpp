@@ -326,8 +326,7 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
 
     splitterLeft->inputActive = active;
     splitterRight->inputActive = active;
-    splitterLeft->process (splitBufferLeft, midi, n);
-    splitterRight->process (splitBufferRight, midi, n);
+    ThreeBandSplitProcessor::processPair (*splitterLeft, *splitterRight, splitBufferLeft, splitBufferRight, midi, n);
 
     if (active)
         crossoverTailRinging = inputAudible || largestSplitPeak (n) > silenceThreshold;

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -472,5 +474,66 @@ TEST (ThreeBandSplit, AnyBlockLengthRateAndValueStaysClean)
             }
         }
     }
+}
+} // namespace
+
+namespace
+{
+// The engine splits left and right in one pass: every band of both channels comes out bit for bit
+// as each channel's processor gives it alone, through glides, a rate change, silent blocks, blocks
+// where only one channel is active, and blocks of any length.
+TEST (ThreeBandSplit, APairSplitsEachChannelBitForBitAsItAlone)
+{
+    ThreeBandSplitProcessor pairLeft, pairRight, aloneLeft, aloneRight;
+    auto all = { &pairLeft, &pairRight, &aloneLeft, &aloneRight };
+    for (auto* split : all)
+        split->prepareToPlay (48000.0, 512);
+
+    juce::Random random (29);
+    juce::MidiBuffer midi;
+    const int lengths[] = { 512, 1, 7, 64, 700, 0, 513, 4096, 33 };
+
+    for (int block = 0; block < 60; ++block)
+    {
+        const int n = lengths[block % 9];
+        if (block % 5 == 1)
+            for (auto* split : all)
+                split->parameterChanged (block % 2 == 0 ? "lowmid_freq" : "midhigh_freq", (float) ((block * 37) % 100) / 100.0f);
+        if (block == 30)
+            for (auto* split : all)
+                split->prepareToPlay (96000.0, 512);
+
+        const bool leftActive = block % 11 != 4 && block % 13 != 6;
+        const bool rightActive = block % 11 != 4 && block % 17 != 8;
+        pairLeft.inputActive = aloneLeft.inputActive = leftActive;
+        pairRight.inputActive = aloneRight.inputActive = rightActive;
+
+        juce::AudioBuffer<float> left (3, std::max (n, 1)), right (3, std::max (n, 1));
+        left.clear();
+        right.clear();
+        fillNoise (left, random, n);
+        fillNoise (right, random, n);
+        juce::AudioBuffer<float> expectLeft (left), expectRight (right);
+
+        ThreeBandSplitProcessor::processPair (pairLeft, pairRight, left, right, midi, n);
+        aloneLeft.process (expectLeft, midi, n);
+        aloneRight.process (expectRight, midi, n);
+
+        for (int ch = 0; ch < 3; ++ch)
+        {
+            ASSERT_EQ (std::memcmp (left.getReadPointer (ch), expectLeft.getReadPointer (ch), sizeof (float) * (size_t) n), 0)
+                << "left band " << ch << ", block " << block;
+            ASSERT_EQ (std::memcmp (right.getReadPointer (ch), expectRight.getReadPointer (ch), sizeof (float) * (size_t) n), 0)
+                << "right band " << ch << ", block " << block;
+        }
+    }
+
+    for (auto [pair, alone] : { std::pair (&pairLeft, &aloneLeft), std::pair (&pairRight, &aloneRight) })
+        for (auto [a, b] : { std::pair (&pair->lowMidFilter, &alone->lowMidFilter), std::pair (&pair->midHighFilter, &alone->midHighFilter),
+                             std::pair (&pair->lowAllpassFilter, &alone->lowAllpassFilter) })
+        {
+            EXPECT_EQ (std::memcmp (a->state, b->state, sizeof a->state), 0);
+            EXPECT_EQ (a->frequency, b->frequency);
+        }
 }
 } // namespace
