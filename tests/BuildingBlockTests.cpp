@@ -1,4 +1,5 @@
 #include "KuDelayRing.h"
+#include "KuDelayTime.h"
 #include "KuDspMath.h"
 #include "KuOnePole.h"
 #include "KuSmoothedValue.h"
@@ -236,5 +237,41 @@ TEST (DelayRing, FractionalDelayIsAnAllpass)
     reader.wholeDelay = 3;
     reader.setDelayTime (0.001f, 44100.0f, ring.getLineLength());
     EXPECT_EQ (reader.wholeDelay, 3);
+}
+} // namespace
+
+namespace
+{
+// A glide towards a long delay time ends up about 1e-13 s short of it, where a step no longer moves
+// the time: it then counts as finished, and the time it holds is exactly what a step would give.
+// Short times reach their target exactly and finish there.
+TEST (TimeGlide, FinishesWhenAStepNoLongerMovesTheTime)
+{
+    for (float rate : { 44100.0f, 192000.0f })
+    {
+        for (float target : { 4.0f, 1.5f, 0.2f, 0.03f })
+        {
+            KuTimeGlide glide;
+            glide.setSampleRate (rate);
+            glide.smoothedTime = 0.05;
+
+            // Sixty seconds: the distance halves every 80 ms, so this is far past any resolution.
+            long steps = 0;
+            const long limit = (long) (60.0f * rate);
+            while (glide.glidesTo (target) && steps < limit)
+            {
+                glide.step (target);
+                ++steps;
+            }
+            ASSERT_LT (steps, limit) << target << " s at " << rate << " Hz never finishes";
+            EXPECT_NEAR (glide.smoothedTime, (double) target, 1.0e-9);
+
+            const float held = glide.heldTime (target);
+            auto stepped = glide;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ (stepped.step (target), held) << target << " s at " << rate << " Hz";
+            EXPECT_EQ (stepped.smoothedTime, glide.smoothedTime);
+        }
+    }
 }
 } // namespace

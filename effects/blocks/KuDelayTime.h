@@ -97,27 +97,29 @@ struct KuTimeGlide
 
     void setSampleRate (float rate) noexcept { coefficient = 0.693147f / juce::jmax (1.0f, 0.08f * rate); }
 
-    // A block at one target: glides only when not there yet (checked once per block).
-    bool glidesTo (float target) const noexcept { return smoothedTime != (double) target; }
+    // Glides only while a step still moves the time (checked once per block). Close to a long
+    // target a step falls below the double's resolution about 1e-13 s short of it; from then on
+    // every step gives the same time, and the glide counts as finished.
+    bool glidesTo (float target) const noexcept
+    {
+        return smoothedTime != (double) target && nextValue (target) + kDenormalGuard != smoothedTime;
+    }
+
+    // The time of every sample of a block that does not glide: what each step would give.
+    float heldTime (float target) const noexcept
+    {
+        return smoothedTime == (double) target ? target : (float) nextValue (target);
+    }
 
     float step (double goal) noexcept
     {
-        const double s = smoothedTime + (goal - smoothedTime) * coefficient;
+        const double s = nextValue (goal);
         smoothedTime = s + kDenormalGuard;
         return (float) s;
     }
 
-    void fill (float* times, int numSamples, float target) noexcept
-    {
-        if (! glidesTo (target))
-        {
-            std::fill (times, times + numSamples, target);
-            return;
-        }
-
-        for (int i = 0; i < numSamples; ++i)
-            times[i] = step (target);
-    }
+private:
+    double nextValue (double goal) const noexcept { return smoothedTime + (goal - smoothedTime) * coefficient; }
 };
 
 // One-pole low-pass of a delay time (the one-pole law of KuOnePole), for the delays that smooth

@@ -69,17 +69,18 @@ struct KuGlidingEcho
     KuFeedbackDelayLine::Running line;
     float target, sampleRate, feedbackGain, dip;
     bool gliding;
+    float heldTime; // the time of every sample while not gliding
 
     KuGlidingEcho (const KuTimeGlide& g, const KuFeedbackDelayLine& l, float blockTarget, float rate, float gain, float feedbackDip) noexcept
         : glide (g), line (l.begin()), target (blockTarget), sampleRate (rate), feedbackGain (gain), dip (feedbackDip),
-          gliding (g.glidesTo (blockTarget))
+          gliding (g.glidesTo (blockTarget)), heldTime (g.heldTime (blockTarget))
     {
     }
 
     // The echo of this sample, at its glided delay time (written into `time`).
     float read (float& time) noexcept
     {
-        time = gliding ? glide.step (target) : target;
+        time = gliding ? glide.step (target) : heldTime;
         return line.read (time, sampleRate);
     }
 
