@@ -323,6 +323,12 @@ void ThreeBandSplitProcessor::process (juce::AudioBuffer<float>& buffer, juce::M
             wasActive = false;
         }
 
+        // Idle in silence, a glide goes straight to its target: held still, it would sweep from
+        // the old frequency once audio returns (a crossover moved while the host is stopped).
+        for (auto* filter : { &lowMidFilter, &midHighFilter, &lowAllpassFilter })
+            if (filter->cutoff.isSmoothing())
+                filter->snapToTarget();
+
         juce::FloatVectorOperations::clear (lowOut, n);
         juce::FloatVectorOperations::clear (midOut, n);
         juce::FloatVectorOperations::clear (highOut, n);

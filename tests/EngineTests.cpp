@@ -526,6 +526,62 @@ TEST (BandEngine, ValuesBeforeTheFirstBlockTakeEffectAtOnceLaterOnesGlide)
     EXPECT_TRUE (f.engine->bands[0]->outputGain.isSmoothing());
 }
 
+// A stopped host keeps sending silent blocks while the user moves the crossovers. When audio comes
+// back, its first block is split at the set frequencies, as by an engine that always had them;
+// a move while audio plays still glides, one step per block.
+TEST (BandEngine, CrossoversMovedDuringSilenceAreInPlaceWhenAudioReturns)
+{
+    for (double rate : { 44100.0, 48000.0 })
+    {
+        SCOPED_TRACE (rate);
+        EngineFixture moved (rate), settled (rate);
+        settled.set ("lowmid_freq", 0.9f);
+        settled.set ("midhigh_freq", 0.1f);
+
+        for (auto* f : { &moved, &settled })
+        {
+            for (int i = 0; i < 4; ++i)
+                f->sine (300.0f);
+            for (int i = 0; i < 40; ++i)
+                f->block (0.0f);
+        }
+
+        moved.set ("lowmid_freq", 0.9f);
+        moved.set ("midhigh_freq", 0.1f);
+        for (auto* f : { &moved, &settled })
+            for (int i = 0; i < 3; ++i)
+                f->block (0.0f);
+
+        juce::AudioBuffer<float> noise (2, 512);
+        juce::Random random (5);
+        fillNoise (noise, random, 512);
+        juce::AudioBuffer<float> expected (noise);
+        moved.engine->processBlockChain (noise, moved.midi, 512);
+        settled.engine->processBlockChain (expected, settled.midi, 512);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_NEAR (noise.getSample (ch, i), expected.getSample (ch, i), 1.0e-6f) << "channel " << ch << ", sample " << i;
+
+        // Now a move while audio plays: the cutoff walks there over floor (rate x 0.0008) blocks.
+        auto& lowMid = moved.engine->splitterLeft->lowMidFilter;
+        const float from = lowMid.frequency;
+        moved.set ("lowmid_freq", 0.2f);
+        const int steps = (int) std::floor (rate * 0.0008);
+        for (int block = 1; block <= steps; ++block)
+        {
+            fillNoise (noise, random, 512);
+            moved.engine->processBlockChain (noise, moved.midi, 512);
+            if (block < steps)
+            {
+                ASSERT_LT (lowMid.frequency, from) << "block " << block;
+                ASSERT_GT (lowMid.frequency, lowMid.cutoff.getTargetValue()) << "block " << block;
+            }
+        }
+        EXPECT_NEAR (lowMid.frequency, 50.0f * std::pow (26.0f, 0.2f), 0.01f);
+    }
+}
+
 TEST (BandEngine, SlotOrderCodesDecodeDigitByDigit)
 {
     const struct { int code; std::array<int, 5> order; } cases[] = {

@@ -134,14 +134,15 @@ TEST (ThreeBandSplit, SineLandsInItsBand)
     }
 }
 
-TEST (ThreeBandSplit, InactiveBlockIsSilentClearsStateAndFreezesTheGlide)
+TEST (ThreeBandSplit, InactiveBlockIsSilentClearsStateAndEndsTheGlide)
 {
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> buffer (3, 128);
 
+    // Both at rest on coefficients computed from their targets, as after a load.
     ThreeBandSplitProcessor split, fresh;
-    settle (split);
-    settle (fresh);
+    split.snapToTargets();
+    fresh.snapToTargets();
 
     auto input = noise (128, 3);
     splitSignal (split, input, 128);
@@ -166,12 +167,16 @@ TEST (ThreeBandSplit, InactiveBlockIsSilentClearsStateAndFreezesTheGlide)
         for (float s : filter->state)
             EXPECT_EQ (s, 0.0f);
 
-    // The new target arrived, but no step was taken while inactive.
+    // The new target arrived and the glide went straight to it while inactive; the coefficients
+    // follow at the next active block.
     EXPECT_NEAR (split.lowMidFilter.cutoff.getTargetValue(), 1300.0f, 0.01f);
-    EXPECT_EQ (split.lowMidFilter.cutoff.countdown, split.lowMidFilter.cutoff.stepsToTarget);
+    EXPECT_EQ (split.lowMidFilter.cutoff.countdown, 0);
+    EXPECT_EQ (split.lowMidFilter.cutoff.getCurrentValue(), split.lowMidFilter.cutoff.getTargetValue());
     EXPECT_EQ (split.lowMidFilter.frequency, frequencyBefore);
 
-    // The next active block starts from silence: bit for bit what a fresh splitter gives.
+    // The next active block starts from silence at the new cutoff: bit for bit what a fresh
+    // splitter given the value before its first block (no glide) gives.
+    fresh.snapToTargets();
     split.inputActive = true;
     input = noise (300, 11);
     const auto resumed = splitSignal (split, input, 100);
