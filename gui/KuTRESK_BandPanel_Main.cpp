@@ -24,11 +24,14 @@ juce::String KuTRESK_BandPanel_Main::CustomSliderInOut::valueText (double value,
     return "Right " + KuValueTextFormat::general (std::floor (198.0 * (value - 0.5) + 1.0));
 }
 
+bool KuTRESK_BandPanel_Main::CustomSliderInOut::isInCentreWindow (double value)
+{
+    return value > (double) 0.47f && value < (double) 0.53f;
+}
+
 double KuTRESK_BandPanel_Main::CustomSliderInOut::centreSnap (double attemptedValue)
 {
-    if (attemptedValue > (double) 0.47f && attemptedValue < (double) 0.53f)
-        return 0.5;
-    return attemptedValue;
+    return isInCentreWindow (attemptedValue) ? 0.5 : attemptedValue;
 }
 
 juce::String KuTRESK_BandPanel_Main::CustomSliderInOut::getTextFromValue (double value)
@@ -36,8 +39,13 @@ juce::String KuTRESK_BandPanel_Main::CustomSliderInOut::getTextFromValue (double
     return valueText (value, getTextValueSuffix());
 }
 
-double KuTRESK_BandPanel_Main::CustomSliderInOut::snapValue (double attemptedValue, juce::Slider::DragMode)
+double KuTRESK_BandPanel_Main::CustomSliderInOut::snapValue (double attemptedValue, juce::Slider::DragMode dragMode)
 {
+    // A wheel step (JUCE passes notDragging) that starts inside the window is not snapped: one
+    // notch is smaller than the window, so the knob could never leave the centre.
+    if (dragMode == notDragging && isInCentreWindow (getValue()))
+        return attemptedValue;
+
     return centreSnap (attemptedValue);
 }
 
