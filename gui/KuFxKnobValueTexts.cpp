@@ -11,11 +11,6 @@ namespace
 {
 using KuValueTextFormat::general;
 
-double limit (double lo, double hi, double x) noexcept
-{
-    return x < lo ? lo : (x > hi ? hi : x);
-}
-
 // The steps that keep their result as a 32-bit float: computed in double, stored in single
 // precision. A parameter value stored as float can therefore show one unit lower than its
 // decimal suggests (0.3f gives "69 : 31").
@@ -114,7 +109,7 @@ const KnobText knobTexts[KuTRESK_EffectTypeTables::numEffectTypes][KuTRESK_Effec
 juce::String formatExpMilliseconds (double v, double lo, double hi)
 {
     const double seconds = expBetween (v, lo, hi);
-    return general (limit (3, 1500, std::floor (1000 * seconds))) + " ms";
+    return general (juce::jlimit (3.0, 1500.0, std::floor (1000 * seconds))) + " ms";
 }
 
 juce::String formatSyncNote (double v)
@@ -125,7 +120,7 @@ juce::String formatSyncNote (double v)
 
 juce::String formatPercent (double v)
 {
-    return general (limit (0, 100, std::floor (100 * v))) + " %";
+    return general (juce::jlimit (0.0, 100.0, std::floor (100 * v))) + " %";
 }
 
 juce::String formatPan (double v)
@@ -165,7 +160,7 @@ juce::String formatThresholdDb (double v)
 
 juce::String formatWholeNumber (double v)
 {
-    return general (limit (0, 100, std::floor (100 * v)));
+    return general (juce::jlimit (0.0, 100.0, std::floor (100 * v)));
 }
 
 juce::String formatTime (double v, bool tempoSync)
@@ -177,14 +172,14 @@ juce::String formatBandPassFrequency (double v)
 {
     // ln 300 and ln 5000 - ln 300
     const double hz = std::exp (5.703782474656201 + 2.8134107167600373 * v);
-    return general (limit (300, 5000, std::floor (100 * hz) / 100)) + " Hz";
+    return general (juce::jlimit (300.0, 5000.0, std::floor (100 * hz) / 100)) + " Hz";
 }
 
 juce::String formatPreDelay (double v)
 {
     // 0.001 s x 501^v: ln 0.001 and ln 501
     const double seconds = std::exp (-6.907755278982137 + 6.2166061010848646 * v);
-    return general (limit (1, 500, std::floor (100000 * seconds) / 100)) + " ms";
+    return general (juce::jlimit (1.0, 500.0, std::floor (100000 * seconds) / 100)) + " ms";
 }
 
 juce::String formatRandomPanRange (double v)
@@ -213,7 +208,7 @@ juce::String formatCompressorRatio (double v)
 
 juce::String formatMultiTapMode (double v)
 {
-    return nameAt (multiTapModeNames, limit (0, 11, std::trunc (12 * v)));
+    return nameAt (multiTapModeNames, juce::jlimit (0.0, 11.0, std::trunc (12 * v)));
 }
 
 juce::String getTextFromValue (int fxType, int knobIndex, bool tempoSync, double v,

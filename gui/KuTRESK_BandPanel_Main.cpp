@@ -1,4 +1,5 @@
 #include "KuTRESK_BandPanel_Main.h"
+#include "KuPanelColours.h"
 #include "KuValueTextFormat.h"
 
 #include <cmath>
@@ -24,11 +25,14 @@ juce::String KuTRESK_BandPanel_Main::CustomSliderInOut::valueText (double value,
     return "Right " + KuValueTextFormat::general (std::floor (198.0 * (value - 0.5) + 1.0));
 }
 
+bool KuTRESK_BandPanel_Main::CustomSliderInOut::isInCentreWindow (double value)
+{
+    return value > (double) 0.47f && value < (double) 0.53f;
+}
+
 double KuTRESK_BandPanel_Main::CustomSliderInOut::centreSnap (double attemptedValue)
 {
-    if (attemptedValue > (double) 0.47f && attemptedValue < (double) 0.53f)
-        return 0.5;
-    return attemptedValue;
+    return isInCentreWindow (attemptedValue) ? 0.5 : attemptedValue;
 }
 
 juce::String KuTRESK_BandPanel_Main::CustomSliderInOut::getTextFromValue (double value)
@@ -36,8 +40,13 @@ juce::String KuTRESK_BandPanel_Main::CustomSliderInOut::getTextFromValue (double
     return valueText (value, getTextValueSuffix());
 }
 
-double KuTRESK_BandPanel_Main::CustomSliderInOut::snapValue (double attemptedValue, juce::Slider::DragMode)
+double KuTRESK_BandPanel_Main::CustomSliderInOut::snapValue (double attemptedValue, juce::Slider::DragMode dragMode)
 {
+    // A wheel step (JUCE passes notDragging) that starts inside the window is not snapped: one
+    // notch is smaller than the window, so the knob could never leave the centre.
+    if (dragMode == notDragging && isInCentreWindow (getValue()))
+        return attemptedValue;
+
     return centreSnap (attemptedValue);
 }
 
@@ -49,14 +58,6 @@ const char* const knobNames[] = { "Input", "Width", "Pan", "Output" };
 const char* const knobSuffixes[] = { "dB", "%", "", "dB" };
 const char* const toggleTexts[] = { "M", "S", "B" };
 const char* const parameterSuffixes[] = { "_input", "_width", "_pan", "_output", "_mute", "_solo", "_bypass", "_limit" };
-
-void setToggleColours (juce::Button& button)
-{
-    button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff404040));
-    button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffffffff));
-    button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff909090));
-    button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff121212));
-}
 } // namespace
 
 juce::String KuTRESK_BandPanel_Main::titleFor (int band)
@@ -82,10 +83,7 @@ KuTRESK_BandPanel_Main::KuTRESK_BandPanel_Main (juce::AudioProcessorValueTreeSta
     {
         auto* knob = sliders.add (new CustomSliderInOut ("Band Knobs"));
         setupRotaryKnob (*knob, bipolarKnobLaf, knobRotaryStart, knobRotaryEnd, true);
-        knob->setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xff999999));
-        knob->setColour (juce::Slider::thumbColourId, juce::Colour (0xff808080));
-        knob->setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xffeeeeee));
-        knob->setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffcccccc));
+        KuPanelColours::setKnobColours (*knob);
         knob->setName (knobNames[i]);
         knob->setTextValueSuffix (knobSuffixes[i]);
         addAndMakeVisible (knob);
@@ -101,7 +99,7 @@ KuTRESK_BandPanel_Main::KuTRESK_BandPanel_Main (juce::AudioProcessorValueTreeSta
             button->addListener (buttonListener);
         button->setLookAndFeel (&flatOutlinedButtonLaf);
         button->setClickingTogglesState (true);
-        setToggleColours (*button);
+        KuPanelColours::setToggleColours (*button);
         addAndMakeVisible (button);
         buttonAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (state, parameterIds[4 + i], *button));
     }
@@ -110,7 +108,7 @@ KuTRESK_BandPanel_Main::KuTRESK_BandPanel_Main (juce::AudioProcessorValueTreeSta
     limit->setButtonText ("Limit");
     limit->setLookAndFeel (&flatOutlinedButtonLaf);
     limit->setClickingTogglesState (true);
-    setToggleColours (*limit);
+    KuPanelColours::setToggleColours (*limit);
     addAndMakeVisible (limit);
     buttonAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (state, parameterIds[7], *limit));
 

@@ -10,7 +10,7 @@ class KuTRESK_BandPanel_Main : public KuTRESK_GuiCommon
 {
 public:
     // A knob whose drag bubble speaks its unit (chosen by the text suffix) and that snaps near the
-    // middle to the centre.
+    // middle to the centre: drags always, wheel steps only on their way into the window.
     class CustomSliderInOut : public juce::Slider
     {
     public:
@@ -23,7 +23,10 @@ public:
         // "dB": gain of -12..+12 dB with two decimals; "%": width 0..200 %; anything else: pan.
         static juce::String valueText (double value, const juce::String& suffix);
 
-        // Strictly inside (0.47f, 0.53f), as floats widened to double, gives exactly 0.5.
+        // Strictly inside (0.47f, 0.53f), the bounds being floats widened to double.
+        static bool isInCentreWindow (double value);
+
+        // A value in the centre window gives exactly 0.5.
         static double centreSnap (double attemptedValue);
 
     private:

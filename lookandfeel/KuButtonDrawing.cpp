@@ -4,10 +4,7 @@ namespace KuButtonDrawing
 {
 juce::Colour lightened (juce::Colour colour)
 {
-    // Single precision and truncation, as JUCE's Colour::brighter (0.2f) computes it.
-    const auto channel = [] (juce::uint8 c) { return (juce::uint8) (255.0f - (float) (255 - c) * 0.8333333f); };
-    return juce::Colour (channel (colour.getRed()), channel (colour.getGreen()), channel (colour.getBlue()),
-                         colour.getAlpha());
+    return colour.brighter (0.2f);
 }
 
 juce::Colour fillColour (const juce::Button& button, bool on)

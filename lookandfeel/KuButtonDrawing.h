@@ -7,8 +7,8 @@
 // own width and height.
 namespace KuButtonDrawing
 {
-// One sixth of the way to white: each of red, green and blue becomes
-// trunc (255 - (255 - c) * 0.8333333), alpha unchanged. The hover fill of the header buttons.
+// One sixth of the way to white (JUCE's brighter (0.2f)), alpha unchanged. The hover fill of the
+// header buttons.
 juce::Colour lightened (juce::Colour colour);
 
 // On or off fill (buttonOnColourId / buttonColourId).

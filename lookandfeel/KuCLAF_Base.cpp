@@ -62,7 +62,8 @@ juce::Typeface::Ptr KuCLAF_Base::getTypefaceForFont (const juce::Font& font)
 void KuCLAF_Base::drawBubble (juce::Graphics& g, juce::BubbleComponent&,
                               const juce::Point<float>& tip, const juce::Rectangle<float>& body)
 {
-    // An empty body leaves the 1 x 1 rectangle at the tip as the whole maximum area.
+    // V2's bubble, in fixed colours instead of the bubble component's own. An empty body leaves
+    // the 1 x 1 rectangle at the tip as the whole maximum area.
     const juce::Rectangle<float> tipArea (tip.x, tip.y, 1.0f, 1.0f);
     const auto arrowBaseWidth = juce::jmin (15.0f, body.getWidth() * 0.2f, body.getHeight() * 0.2f);
 

@@ -51,8 +51,3 @@ void KuCLAF_CrossFreqLabel::drawLabel (juce::Graphics& g, juce::Label& label)
     g.drawFittedText (frequencyText (label.getName(), label.getText()), 0, 0, w, h - freeRows,
                       label.getJustificationType(), 1, 0.5f);
 }
-
-juce::Font KuCLAF_CrossFreqLabel::getLabelFont (juce::Label& label)
-{
-    return label.getFont();
-}

@@ -12,7 +12,6 @@ public:
     ~KuCLAF_CrossFreqLabel() override;
 
     void drawLabel (juce::Graphics& g, juce::Label& label) override;
-    juce::Font getLabelFont (juce::Label& label) override;
 
     // The text the label named labelName shows for its text value: "254.9Hz" for "low/mid" at
     // 0.5, empty for any other name. Text that is not a number reads as 0.

@@ -18,11 +18,6 @@ void KuCLAF_PopupMenu::drawPopupMenuItem (juce::Graphics& g, const juce::Rectang
                                   text, KuPopupMenuDrawing::popupMenuStyle);
 }
 
-juce::Font KuCLAF_PopupMenu::getPopupMenuFont()
-{
-    return KuPopupMenuDrawing::popupMenuFont();
-}
-
 void KuCLAF_PopupMenu::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int height, bool isScrollUpArrow)
 {
     KuPopupMenuDrawing::drawUpDownArrow (*this, g, width, height, isScrollUpArrow);

@@ -16,8 +16,3 @@ void KuCLAF_PresetNameLabel::drawLabel (juce::Graphics& g, juce::Label& label)
                       w - border.getLeft() - border.getRight(), h - border.getTop() - border.getBottom(),
                       juce::Justification::centred, 1, 0.5f);
 }
-
-juce::Font KuCLAF_PresetNameLabel::getLabelFont (juce::Label& label)
-{
-    return label.getFont();
-}

@@ -10,7 +10,6 @@ public:
     ~KuCLAF_PresetNameLabel() override;
 
     void drawLabel (juce::Graphics& g, juce::Label& label) override;
-    juce::Font getLabelFont (juce::Label& label) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KuCLAF_PresetNameLabel)

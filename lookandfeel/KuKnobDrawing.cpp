@@ -6,11 +6,6 @@ namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
 
-juce::Rectangle<float> squareAround (juce::Point<float> centre, float side)
-{
-    return { centre.x - 0.5f * side, centre.y - 0.5f * side, side, side };
-}
-
 // Four open corners along the component's edges, each with two legs of length m.
 juce::Path cornerBrackets (int w, int h, int m)
 {
@@ -73,9 +68,11 @@ void updateGeometry (BodyGeometry& geo, const BodyStyle& style, int x, int y, in
                                       (float) (int) (0.56f * (float) W), 0.0f,
                                       geo.centreX, (float) (int) (0.095f * (float) H));
 
+    const juce::Rectangle<float> centrePoint (geo.centre(), geo.centre());
     const float outerSide = juce::jmax (0.0f, 0.84f * geo.track.getBounds().getWidth());
-    geo.outerBody = squareAround (geo.centre(), outerSide);
-    geo.innerBody = squareAround (geo.centre(), juce::jmax (0.0f, 0.96f * outerSide));
+    const float innerSide = juce::jmax (0.0f, 0.96f * outerSide);
+    geo.outerBody = centrePoint.withSizeKeepingCentre (outerSide, outerSide);
+    geo.innerBody = centrePoint.withSizeKeepingCentre (innerSide, innerSide);
     geo.body.clear();
     geo.body.addEllipse (geo.innerBody);
 

@@ -1,7 +1,5 @@
 #include "KuPopupMenuDrawing.h"
 
-#include <cmath>
-
 namespace KuPopupMenuDrawing
 {
 namespace
@@ -48,11 +46,6 @@ RowLayout layoutRow (int width, int height, bool hasSubMenu, float arrowSize, co
     layout.textBox = { 1 + layout.iconWidth, top,
                        textWidth - juce::jmin ((int) (0.05f * (float) width), textWidth), rh - top };
     return layout;
-}
-
-juce::Font popupMenuFont()
-{
-    return juce::Font (17.0f);
 }
 
 void drawBackground (juce::LookAndFeel& lookAndFeel, juce::Graphics& g, int width, int height,
@@ -133,24 +126,12 @@ void drawUpDownArrow (juce::LookAndFeel& lookAndFeel, juce::Graphics& g, int wid
     g.fillPath (arrow);
 }
 
-void getIdealItemSize (juce::LookAndFeel& lookAndFeel, const juce::String& text, bool isSeparator,
+void getIdealItemSize (juce::LookAndFeel_V2& lookAndFeel, const juce::String& text, bool isSeparator,
                        int standardItemHeight, int& idealWidth, int& idealHeight, const Style& style)
 {
-    if (isSeparator)
-    {
-        idealWidth = 50;
-        idealHeight = standardItemHeight > 0 ? standardItemHeight / 2 : 10;
-        return;
-    }
-
-    const int rowHeight = style.rowsOneAndAHalfHigh ? (int) (1.5f * (float) standardItemHeight)
-                                                    : standardItemHeight;
-
-    auto font = lookAndFeel.getPopupMenuFont();
-    if (rowHeight > 0 && font.getHeight() > (float) rowHeight / 1.3f)
-        font.setHeight ((float) rowHeight / 1.3f);
-
-    idealHeight = rowHeight > 0 ? rowHeight : juce::roundToInt (font.getHeight() * 1.3f);
-    idealWidth = (int) std::ceil (font.getStringWidthFloat (text)) + 2 * idealHeight;
+    // Separators keep half the standard height even where the rows are one and a half.
+    const int rowHeight = style.rowsOneAndAHalfHigh && ! isSeparator ? (int) (1.5f * (float) standardItemHeight)
+                                                                      : standardItemHeight;
+    lookAndFeel.LookAndFeel_V2::getIdealPopupMenuItemSize (text, isSeparator, rowHeight, idealWidth, idealHeight);
 }
 } // namespace KuPopupMenuDrawing

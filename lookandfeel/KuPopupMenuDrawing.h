@@ -44,10 +44,6 @@ struct RowLayout
 
 RowLayout layoutRow (int width, int height, bool hasSubMenu, float arrowSize, const Style& style);
 
-// The popup-menu font of all three: the default face at height 17. It sizes the rows and the
-// sub-menu arrow; the row text has a font of its own.
-juce::Font popupMenuFont();
-
 void drawBackground (juce::LookAndFeel& lookAndFeel, juce::Graphics& g, int width, int height,
                      const Style& style);
 
@@ -55,10 +51,13 @@ void drawItem (juce::LookAndFeel& lookAndFeel, juce::Graphics& g, const juce::Re
                bool isSeparator, bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
                const juce::String& text, const Style& style);
 
+// V2's scroll arrow but for the triangle's alpha: 0x7F where V2's gives 0x80.
 void drawUpDownArrow (juce::LookAndFeel& lookAndFeel, juce::Graphics& g, int width, int height,
                       bool isScrollUpArrow);
 
-// standardItemHeight is 0 when the menu has none.
-void getIdealItemSize (juce::LookAndFeel& lookAndFeel, const juce::String& text, bool isSeparator,
+// V2's row size, with the row height of the style; standardItemHeight is 0 when the menu has
+// none. The popup-menu font (JUCE's default face at 17) sizes the rows; the row text has a font
+// of its own.
+void getIdealItemSize (juce::LookAndFeel_V2& lookAndFeel, const juce::String& text, bool isSeparator,
                        int standardItemHeight, int& idealWidth, int& idealHeight, const Style& style);
 } // namespace KuPopupMenuDrawing

@@ -49,9 +49,3 @@ void KuTRESK_CLAF_BipolarKnob::drawEndLabels (juce::Graphics& g, juce::Slider& s
     g.drawFittedText (isPan ? "L" : "-", area, juce::Justification::left, 1, 0.5f);
     g.drawFittedText (isPan ? "R" : "+", area, juce::Justification::right, 1, 0.5f);
 }
-
-int KuTRESK_CLAF_BipolarKnob::getSliderPopupPlacement (juce::Slider&)
-{
-    return juce::BubbleComponent::above | juce::BubbleComponent::below
-         | juce::BubbleComponent::left | juce::BubbleComponent::right;
-}

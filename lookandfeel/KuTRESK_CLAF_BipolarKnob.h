@@ -15,8 +15,6 @@ public:
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
 
-    int getSliderPopupPlacement (juce::Slider& slider) override;
-
 private:
     void drawEndLabels (juce::Graphics& g, juce::Slider& slider) const;
 

@@ -19,11 +19,6 @@ void KuTRESK_CLAF_FxPanel_FlatMenu::drawPopupMenuItem (juce::Graphics& g, const 
                                   text, KuPopupMenuDrawing::flatMenuStyle);
 }
 
-juce::Font KuTRESK_CLAF_FxPanel_FlatMenu::getPopupMenuFont()
-{
-    return KuPopupMenuDrawing::popupMenuFont();
-}
-
 void KuTRESK_CLAF_FxPanel_FlatMenu::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int height,
                                                               bool isScrollUpArrow)
 {
@@ -66,11 +61,6 @@ void KuTRESK_CLAF_FxPanel_FlatMenu::drawComboBox (juce::Graphics& g, int width, 
 juce::Font KuTRESK_CLAF_FxPanel_FlatMenu::getComboBoxFont (juce::ComboBox& box)
 {
     return juce::Font ("Robot Bold", 0.82f * (float) box.getHeight(), juce::Font::bold);
-}
-
-juce::Label* KuTRESK_CLAF_FxPanel_FlatMenu::createComboBoxTextBox (juce::ComboBox&)
-{
-    return new juce::Label (juce::String(), juce::String());
 }
 
 void KuTRESK_CLAF_FxPanel_FlatMenu::positionComboBoxText (juce::ComboBox& box, juce::Label& label)

@@ -17,8 +17,6 @@ public:
                             bool hasSubMenu, const juce::String& text, const juce::String& shortcutKeyText,
                             const juce::Drawable* icon, const juce::Colour* textColour) override;
 
-    juce::Font getPopupMenuFont() override;
-
     void drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int height, bool isScrollUpArrow) override;
 
     void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
@@ -28,8 +26,6 @@ public:
                        int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox& box) override;
 
     juce::Font getComboBoxFont (juce::ComboBox& box) override;
-
-    juce::Label* createComboBoxTextBox (juce::ComboBox& box) override;
 
     void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
 };

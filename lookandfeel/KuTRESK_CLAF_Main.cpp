@@ -45,99 +45,19 @@ juce::AlertWindow* KuTRESK_CLAF_Main::createAlertWindow (const juce::String& tit
                                                          juce::MessageBoxIconType iconType, int numButtons,
                                                          juce::Component* associatedComponent)
 {
-    auto window = std::make_unique<juce::AlertWindow> (title, message, iconType, associatedComponent);
-
-    if (numButtons == 1)
-    {
-        window->addButton (button1, 0, juce::KeyPress (juce::KeyPress::escapeKey),
-                           juce::KeyPress (juce::KeyPress::returnKey));
-    }
-    else if (numButtons == 2 || numButtons == 3)
-    {
-        const juce::KeyPress key1 ((int) juce::CharacterFunctions::toLowerCase (button1[0]), 0, 0);
-        juce::KeyPress key2 ((int) juce::CharacterFunctions::toLowerCase (button2[0]), 0, 0);
-
-        // Two buttons starting with the same letter: only the first answers to it.
-        if (key2 == key1)
-            key2 = juce::KeyPress();
-
-        if (numButtons == 2)
-        {
-            window->addButton (button1, 1, juce::KeyPress (juce::KeyPress::returnKey), key1);
-            window->addButton (button2, 0, juce::KeyPress (juce::KeyPress::escapeKey), key2);
-        }
-        else
-        {
-            window->addButton (button1, 1, key1);
-            window->addButton (button2, 2, key2);
-            window->addButton (button3, 0, juce::KeyPress (juce::KeyPress::escapeKey));
-        }
-    }
-
-    return window.release();
+    // V2's: the window as laid out, where V4's enlarges it and moves its buttons.
+    return LookAndFeel_V2::createAlertWindow (title, message, button1, button2, button3, iconType, numButtons,
+                                              associatedComponent);
 }
 
 void KuTRESK_CLAF_Main::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
                                       const juce::Rectangle<int>& textArea, juce::TextLayout& textLayout)
 {
+    // V2's square box with its icon (the character in the nameless default face), not V4's.
+    LookAndFeel_V2::drawAlertBox (g, alert, textArea, textLayout);
+
     const int width = alert.getWidth();
     const int height = alert.getHeight();
-
-    g.fillAll (alert.findColour (juce::AlertWindow::backgroundColourId));
-
-    int iconSize = juce::jmin (130, height + 20);
-    if (alert.containsAnyExtraComponents() || alert.getNumButtons() > 2)
-        iconSize = juce::jmin (iconSize, textArea.getHeight() + 50);
-
-    const juce::Rectangle<int> iconArea (iconSize / -10, iconSize / -10, iconSize, iconSize);
-    int iconSpace = 0;
-
-    if (alert.getAlertType() != juce::MessageBoxIconType::NoIcon)
-    {
-        juce::Path icon;
-        juce::uint32 colour;
-        juce::juce_wchar character;
-
-        if (alert.getAlertType() == juce::MessageBoxIconType::WarningIcon)
-        {
-            colour = 0x55ff5555;
-            character = '!';
-            const auto r = iconArea.toFloat();
-            icon.addTriangle (r.getX() + 0.5f * r.getWidth(), r.getY(), r.getRight(), r.getBottom(),
-                              r.getX(), r.getBottom());
-            icon = icon.createPathWithRoundedCorners (5.0f);
-        }
-        else
-        {
-            const bool isInfo = alert.getAlertType() == juce::MessageBoxIconType::InfoIcon;
-            colour = isInfo ? 0x605555ff : 0x40b69900;
-            character = isInfo ? 'i' : '?';
-            icon.addEllipse (iconArea.toFloat());
-        }
-
-        // A nameless font: the default embedded face. Even-odd filling cuts the character out.
-        juce::GlyphArrangement glyphs;
-        glyphs.addFittedText (juce::Font (0.9f * (float) iconArea.getHeight(), juce::Font::bold),
-                              juce::String::charToString (character),
-                              (float) iconArea.getX(), (float) iconArea.getY(),
-                              (float) iconArea.getWidth(), (float) iconArea.getHeight(),
-                              juce::Justification::centred, false);
-        glyphs.createPath (icon);
-
-        icon.setUsingNonZeroWinding (false);
-        g.setColour (juce::Colour (colour));
-        g.fillPath (icon);
-
-        iconSpace = 80;
-    }
-
-    g.setColour (alert.findColour (juce::AlertWindow::textColourId));
-    textLayout.draw (g, juce::Rectangle<int> (textArea.getX() + iconSpace, textArea.getY(),
-                                              textArea.getWidth() - iconSpace, textArea.getHeight())
-                            .toFloat());
-
-    g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
-    g.drawRect (0, 0, width, height);
 
     // A faint light band across the left part, over everything.
     juce::Path band;
@@ -150,14 +70,9 @@ void KuTRESK_CLAF_Main::drawAlertBox (juce::Graphics& g, juce::AlertWindow& aler
     g.fillPath (band);
 }
 
-int KuTRESK_CLAF_Main::getAlertBoxWindowFlags()
-{
-    return juce::ComponentPeer::windowAppearsOnTaskbar | juce::ComponentPeer::windowHasDropShadow;
-}
-
 int KuTRESK_CLAF_Main::getAlertWindowButtonHeight()
 {
-    return 28;
+    return 28; // V4's is 40
 }
 
 juce::Font KuTRESK_CLAF_Main::getAlertWindowTitleFont()
@@ -190,11 +105,6 @@ void KuTRESK_CLAF_Main::drawPopupMenuItem (juce::Graphics& g, const juce::Rectan
                                   text, KuPopupMenuDrawing::mainStyle);
 }
 
-juce::Font KuTRESK_CLAF_Main::getPopupMenuFont()
-{
-    return KuPopupMenuDrawing::popupMenuFont();
-}
-
 void KuTRESK_CLAF_Main::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int height, bool isScrollUpArrow)
 {
     KuPopupMenuDrawing::drawUpDownArrow (*this, g, width, height, isScrollUpArrow);
@@ -208,24 +118,9 @@ void KuTRESK_CLAF_Main::getIdealPopupMenuItemSize (const juce::String& text, boo
 }
 
 //==============================================================================
-juce::Rectangle<int> KuTRESK_CLAF_Main::getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,
-                                                          juce::Rectangle<int> parentArea)
-{
-    const auto layout = layoutTooltipText (tipText, findColour (juce::TooltipWindow::textColourId));
-    const int w = (int) (layout.getWidth() + 14.0f);
-    const int h = (int) (layout.getHeight() + 6.0f);
-
-    // Away from the parent's centre, so the tip opens toward the larger free space.
-    const int centreX = parentArea.getX() + parentArea.getWidth() / 2;
-    const int centreY = parentArea.getY() + parentArea.getHeight() / 2;
-    const int x = screenPos.x > centreX ? screenPos.x - (w + 12) : screenPos.x + 24;
-    const int y = screenPos.y > centreY ? screenPos.y - (h + 6) : screenPos.y + 6;
-
-    return juce::Rectangle<int> (x, y, w, h).constrainedWithin (parentArea);
-}
-
 void KuTRESK_CLAF_Main::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)
 {
+    // Square and without the outline that V2's and V4's tips draw.
     g.setColour (findColour (juce::TooltipWindow::backgroundColourId));
     g.fillRect (0, 0, width, height);
 
@@ -235,7 +130,8 @@ void KuTRESK_CLAF_Main::drawTooltip (juce::Graphics& g, const juce::String& text
 
 juce::TextLayout KuTRESK_CLAF_Main::layoutTooltipText (const juce::String& text, juce::Colour colour) const
 {
-    // A nameless bold font: the default embedded face.
+    // The layout V2's tooltip bounds are measured with (JUCE keeps its own private). A nameless
+    // bold font: the default embedded face.
     juce::AttributedString string;
     string.setJustification (juce::Justification::centred);
     string.append (text, juce::Font (13.0f, juce::Font::bold), colour);

@@ -27,10 +27,9 @@ public:
     void drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
                        juce::TextLayout& textLayout) override;
 
-    int getAlertBoxWindowFlags() override;
     int getAlertWindowButtonHeight() override;
 
-    // All three scale with getAlertWindowButtonHeight().
+    // "Robot Medium" scaled with getAlertWindowButtonHeight(), where JUCE's are fixed sizes.
     juce::Font getAlertWindowTitleFont() override;
     juce::Font getAlertWindowMessageFont() override;
     juce::Font getAlertWindowFont() override;
@@ -42,15 +41,10 @@ public:
                             bool hasSubMenu, const juce::String& text, const juce::String& shortcutKeyText,
                             const juce::Drawable* icon, const juce::Colour* textColour) override;
 
-    juce::Font getPopupMenuFont() override;
-
     void drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int height, bool isScrollUpArrow) override;
 
     void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
                                     int& idealWidth, int& idealHeight) override;
-
-    juce::Rectangle<int> getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,
-                                           juce::Rectangle<int> parentArea) override;
 
     void drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height) override;
 

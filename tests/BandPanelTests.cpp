@@ -1,5 +1,6 @@
 #include "GuiTestSupport.h"
 #include "KuTRESK_BandPanel_Main.h"
+#include "KuTRESK_InOutPanel.h"
 #include "ProcessorTestSupport.h"
 #include "TextInkTestSupport.h"
 
@@ -60,14 +61,14 @@ struct BandPanel
 using BandPanelPaintTest = TextInk::EmbeddedFontsTest;
 
 // A mouse event on a component, without a window; the press was at the component's centre.
-juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> at, juce::ModifierKeys mods, bool dragged)
+juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> at, juce::ModifierKeys mods, bool dragged,
+                               juce::Time when = juce::Time::getCurrentTime())
 {
     const auto start = component.getLocalBounds().getCentre().toFloat();
-    const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods,
                              juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                              juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY, &component, &component, now, start, now, 1, dragged);
+                             juce::MouseInputSource::defaultTiltY, &component, &component, when, start, when, 1, dragged);
 }
 
 const juce::ModifierKeys leftButton (juce::ModifierKeys::leftButtonModifier);
@@ -80,6 +81,52 @@ void dragVertically (juce::Component& component, float dy)
     component.mouseDrag (mouseEventOn (component, start.translated (0.0f, dy), leftButton, true));
     component.mouseUp (mouseEventOn (component, start.translated (0.0f, dy), {}, true));
 }
+
+// One notch of the wheel as JUCE's Linux peer sends a button 4 (up) or 5 (down) press. A slider
+// ignores a wheel event stamped with the same time as the one before, so each gets its own.
+void scrollOneNotch (juce::Component& component, bool up)
+{
+    static juce::int64 notchesSent = 0;
+    juce::MouseWheelDetails wheel;
+    wheel.deltaX = 0.0f;
+    wheel.deltaY = (up ? 50.0f : -50.0f) / 256.0f;
+    wheel.isReversed = false;
+    wheel.isSmooth = false;
+    wheel.isInertial = false;
+
+    const juce::Time when (juce::Time::currentTimeMillis() + ++notchesSent);
+    component.mouseWheelMove (mouseEventOn (component, component.getLocalBounds().getCentre().toFloat(), {}, false, when),
+                              wheel);
+}
+
+// Every kind of centre-snapping knob, on one processor: the band strip's input, width, pan and
+// output and the master input, pan and output.
+struct CentreSnapKnobs : ::testing::Test
+{
+    CentreSnapKnobs()
+    {
+        band.setSize (271, 139);
+        master.setSize (316, 243);
+        for (int i = 0; i < 4; ++i)
+            knobs.push_back ({ band.sliders[i], band.parameterIds[i] });
+        for (int i = 0; i < 3; ++i)
+            knobs.push_back ({ master.sliders[i], master.knobParameterIds[i] });
+    }
+
+    struct BoundKnob
+    {
+        juce::Slider* knob;
+        juce::String id;
+    };
+
+    TestProcessor processor;
+    KuTRESK_BandPanel_Main band { *processor->valueTreeState, nullptr, 0 };
+    KuTRESK_InOutPanel master { *processor->valueTreeState };
+    std::vector<BoundKnob> knobs;
+};
+
+// What one notch moves a rotary knob: 0.15 of the wheel's delta, as a proportion of the range.
+constexpr double notch = 0.15 * 50.0 / 256.0;
 } // namespace
 
 //==============================================================================
@@ -251,6 +298,74 @@ TEST (BandPanel, DraggedKnobsSnapToTheCentre)
     EXPECT_EQ (b.panel.getNumChildComponents(), childrenBefore + 1);
     EXPECT_NE (dynamic_cast<juce::BubbleComponent*> (b.panel.getChildComponent (childrenBefore)), nullptr);
     knob.mouseUp (mouseEventOn (knob, centre, {}, false));
+}
+
+// One notch from the centre lands inside the snap window, yet the knob leaves the centre either
+// way; a notch from outside the window into it stops at exactly 0.5, and a knob scrolled back to
+// the centre leaves it again.
+TEST_F (CentreSnapKnobs, WheelNotchesLeaveTheCentreAndStopThereOnTheWayIn)
+{
+    struct Row
+    {
+        float start;
+        std::vector<bool> notchesUp;
+        double expected;
+    };
+    const Row rows[] = {
+        { 0.5f, { true }, 0.5 + notch },
+        { 0.5f, { false }, 0.5 - notch },
+        { 0.5f, { true, true }, 0.5 + 2 * notch },
+        { 0.5f, { true, false }, 0.5 },
+        { 0.5f, { false, true, true }, 0.5 + notch },
+        { 0.46f, { true }, 0.5 },
+        { 0.54f, { false }, 0.5 },
+        { 0.46f, { true, true }, 0.5 + notch },
+        // Landing below the window's edge is not snapped.
+        { 0.44f, { true }, (double) 0.44f + notch },
+    };
+
+    for (const auto& k : knobs)
+    {
+        for (const auto& row : rows)
+        {
+            processor.set (k.id, row.start);
+            juce::String trace = k.id + " from " + juce::String (row.start) + ", notches ";
+            for (const bool up : row.notchesUp)
+            {
+                scrollOneNotch (*k.knob, up);
+                trace << (up ? "up " : "down ");
+            }
+
+            EXPECT_NEAR (k.knob->getValue(), row.expected, 1e-7) << trace;
+            EXPECT_NEAR (processor.value (k.id), row.expected, 1e-7) << trace;
+        }
+    }
+}
+
+// Drags still snap: from the centre they stay put until past the window, and one from outside
+// that ends inside stops at 0.5. A plain vertical drag moves 1/250 per pixel.
+TEST_F (CentreSnapKnobs, DragsIntoTheWindowStopAtTheCentre)
+{
+    struct Row
+    {
+        float start;
+        float dy;
+        double expected;
+    };
+    const Row rows[] = { { 0.5f, -5.0f, 0.5 }, { 0.5f, 5.0f, 0.5 }, { 0.44f, -10.0f, 0.5 }, { 0.56f, 10.0f, 0.5 },
+                         { 0.5f, -10.0f, 0.54 } };
+
+    for (const auto& k : knobs)
+    {
+        for (const auto& row : rows)
+        {
+            processor.set (k.id, row.start);
+            dragVertically (*k.knob, row.dy);
+            const auto trace = k.id + " from " + juce::String (row.start) + ", drag " + juce::String (row.dy);
+            EXPECT_NEAR (k.knob->getValue(), row.expected, 1e-6) << trace;
+            EXPECT_NEAR (processor.value (k.id), row.expected, 1e-6) << trace;
+        }
+    }
 }
 
 // The mute, solo and bypass buttons report to the owner's listener, after their own parameter has
