@@ -4,46 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 namespace
 {
-// Everything a preset carries, to compare a processor before and after.
-struct StateRecord
-{
-    std::map<juce::String, float> values;
-    juce::String presetName;
-    std::map<juce::String, float> snapshotValues;
-    int snapshotIndex = 0;
-    int slotOrders[3] {};
-
-    explicit StateRecord (TestProcessor& p)
-    {
-        for (const auto& id : p->paramIDs)
-            values[id] = p.value (id);
-        presetName = p->presetName.toString();
-        for (const char* child : { "snap_a", "snap_b" })
-            for (const auto& id : p->paramIDs)
-                snapshotValues[child + juce::String ("/") + id]
-                    = (float) p->snapshots.getChildWithName (child)[id].toString().getDoubleValue();
-        snapshotIndex = (int) p->snapshotIndex.getValue();
-        for (int band = 0; band < 3; ++band)
-            slotOrders[band] = (int) p->slotOrderValues[band].getValue();
-    }
-
-    void expectEqual (const StateRecord& other) const
-    {
-        for (const auto& [id, value] : values)
-            EXPECT_EQ (value, other.values.at (id)) << id;
-        EXPECT_EQ (presetName, other.presetName);
-        for (const auto& [key, value] : snapshotValues)
-            EXPECT_EQ (value, other.snapshotValues.at (key)) << key;
-        EXPECT_EQ (snapshotIndex, other.snapshotIndex);
-        for (int band = 0; band < 3; ++band)
-            EXPECT_EQ (slotOrders[band], other.slotOrders[band]) << band;
-    }
-};
-
 // Random values everywhere a preset reaches, with B active and A holding other values.
 void randomise (TestProcessor& p, juce::Random& random)
 {
