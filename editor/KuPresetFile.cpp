@@ -17,12 +17,7 @@ std::unique_ptr<juce::XmlElement> KuPresetFile::read (const juce::File& file)
     if (! file.existsAsFile())
         return nullptr;
 
-    // The parser hands back what it read before an error; a document with any error is not a preset.
-    juce::XmlDocument document (file);
-    auto element = document.getDocumentElement();
-    if (element == nullptr || document.getLastParseError().isNotEmpty())
-        return nullptr;
-    return element;
+    return Kutresk_freeAudioProcessor::parseStateDocument (file.loadFileAsString());
 }
 
 bool KuPresetFile::load (Kutresk_freeAudioProcessor& processor, const juce::String& path)

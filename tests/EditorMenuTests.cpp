@@ -109,6 +109,108 @@ TEST_F (EditorMenus, StepButtonsWrapAroundTheFolder)
     EXPECT_EQ (editor->getPendingPresetIndex(), 3);
 }
 
+// A preset file cut off before its element closes (JUCE's parser reads most such cuts without an
+// error) is not a preset, whether the menu or a step button asks for it: no value, snapshot,
+// slot order or name changes and the current file stays.
+TEST_F (EditorMenus, ACutOffPresetChangesNothingFromTheMenuOrTheStepButtons)
+{
+    juce::Random random (5);
+    auto randomise = [&] (const juce::String& name) {
+        for (const auto& id : processor->paramIDs)
+            set (id, random.nextFloat());
+        processor->switchSnapshot (1);
+        for (const auto& id : processor->paramIDs)
+            set (id, random.nextFloat());
+        for (auto& order : processor->slotOrderValues)
+            order = 31524;
+        processor->presetName = name;
+    };
+
+    randomise ("Whole");
+    const auto whole = folder.getChildFile ("Whole.kupreset");
+    ASSERT_TRUE (KuPresetFile::write (*processor, whole));
+    const auto text = whole.loadFileAsString();
+    ASSERT_TRUE (text.trimEnd().endsWith ("</KUTRESKFREE>"));
+
+    const auto after = [&] (const juce::String& part) {
+        const int at = text.indexOf (part);
+        return at < 0 ? -1 : at + part.length();
+    };
+    const auto afterValueOf = [&] (const juce::String& attribute) {
+        const int value = after (attribute + "=\"");
+        return value < 0 ? -1 : text.indexOfChar (value, '"') + 1;
+    };
+    struct Row { const char* where; int length; };
+    const Row rows[] = {
+        { "after the tag name", after ("<KUTRESKFREE") },
+        { "after a complete attribute", afterValueOf ("lowband_input") },
+        { "at the end of the start tag's first line", text.indexOf (after ("<KUTRESKFREE"), "\r\n") + 2 },
+        { "after the last attribute", afterValueOf ("snapshot_index") },
+        { "inside a value", afterValueOf ("midband_width") - 2 },
+        { "inside the snapshot child", after ("<snap_b") + 60 },
+        { "inside the snapshot's closing tag", after ("</snap") },
+        { "before the closing tag", text.lastIndexOf ("</KUTRESKFREE>") },
+        { "inside the closing tag", text.lastIndexOf (">") },
+        { "an empty file", 0 },
+    };
+
+    randomise ("Current");
+    processor->presetLocation = folder.getFullPathName();
+    const auto current = processor->createStateXml();
+    const StateRecord before (processor);
+    // Each cut is tried on the same state and current file.
+    const auto restore = [&] {
+        processor->setStateFromXml (&current);
+        processor->currentPresetFile = whole.getFullPathName();
+        processor->isLoadingPreset = false;
+    };
+    const auto cut = folder.getChildFile ("Cut.kupreset");   // id 1, before Whole
+
+    const auto requestThroughTheGate = [&] (int presetId, const std::function<void()>& request) {
+        request();
+        ASSERT_EQ (editor->getPendingPresetIndex(), presetId);
+        editor->handleAsyncUpdate();
+        editor->timerCallback (Kutresk_freeAudioProcessorEditor::presetGateTimer);
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.where);
+        ASSERT_TRUE (row.length >= 0 && row.length < text.length());
+        const auto cutText = text.substring (0, row.length);
+        // (writing an empty text would delete the file)
+        ASSERT_TRUE (cut.deleteFile());
+        ASSERT_TRUE (cutText.isEmpty() ? cut.create().wasOk() : cut.replaceWithData (cutText.toRawUTF8(), cutText.getNumBytesAsUTF8()));
+
+        restore();
+        requestThroughTheGate (1, [&] {
+            click (button ("preset"));
+            ASSERT_FALSE (menus.empty());
+            EXPECT_EQ (describeMenu (menus.back().menu), "1 Cut\n2 Whole");
+            menus.back().callback (1);
+        });
+        StateRecord (processor).expectEqual (before);
+        EXPECT_EQ (processor->currentPresetFile, whole.getFullPathName());
+        EXPECT_FALSE ((bool) processor->isLoadingPreset.getValue());
+
+        for (const char* step : { "preset_right", "preset_left" })
+        {
+            restore();
+            requestThroughTheGate (1, [&] { click (button (step)); });
+            StateRecord (processor).expectEqual (before);
+            EXPECT_EQ (processor->currentPresetFile, whole.getFullPathName()) << step;
+            EXPECT_FALSE ((bool) processor->isLoadingPreset.getValue()) << step;
+        }
+    }
+
+    // The whole file does load through the same road, so the cuts above were refused, not missed.
+    requestThroughTheGate (2, [&] {
+        click (button ("preset"));
+        menus.back().callback (2);
+    });
+    EXPECT_EQ (processor->presetName.toString(), "Whole");
+}
+
 TEST_F (EditorMenus, InitializeWithBActiveAndAnEditedStateGivesTheDefaults)
 {
     set ("lowband_fxslot1", 9.0f / 28.0f);
