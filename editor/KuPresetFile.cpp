@@ -77,10 +77,17 @@ KuPresetFile::SaveResult KuPresetFile::save (Kutresk_freeAudioProcessor& process
 
 juce::File KuPresetFile::saveAsStartLocation (Kutresk_freeAudioProcessor& processor)
 {
-    auto start = processor.saveAsFolder;
-    if (start.isEmpty())
-        start = processor.presetLocation.toString();
-    return juce::File::isAbsolutePath (start) ? juce::File (start) : juce::File();
+    // A chooser given a folder that does not exist opens in its parent and proposes the folder's
+    // name as the file name, so the preset would land outside the folder the menu lists.
+    const auto& lastFolder = processor.saveAsFolder;
+    if (juce::File::isAbsolutePath (lastFolder) && juce::File (lastFolder).isDirectory())
+        return juce::File (lastFolder);
+
+    const auto presetFolder = processor.presetLocation.toString();
+    if (! juce::File::isAbsolutePath (presetFolder))
+        return {};
+    const juce::File folder (presetFolder);
+    return folder.createDirectory().wasOk() ? folder : juce::File();
 }
 
 KuPresetFile::SaveAsTarget KuPresetFile::checkSaveAsTarget (const juce::File& chosen)

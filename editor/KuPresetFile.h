@@ -48,7 +48,9 @@ struct KuPresetFile
     };
     static SaveResult save (Kutresk_freeAudioProcessor& processor);
 
-    // Where the "Save as..." chooser opens: the folder of the last "Save as...", else the preset folder.
+    // Where the "Save as..." chooser opens: the folder of the last "Save as..." while it exists,
+    // else the preset folder, created when missing. Nothing (the chooser's own default) when
+    // neither can be had.
     static juce::File saveAsStartLocation (Kutresk_freeAudioProcessor& processor);
 
     // The file a "Save as..." choice writes, and whether the user must confirm overwriting it

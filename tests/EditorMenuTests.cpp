@@ -298,6 +298,56 @@ TEST_F (EditorMenus, SaveAsOntoAnExistingNameAsksFirst)
     EXPECT_EQ (processor->presetName.toString(), "Lead");
 }
 
+// A new install: the preset folder does not exist until the user saves into it. Looking at the
+// presets leaves it alone; "Save as..." creates it and opens in it, so what is saved there is
+// listed and stepped through.
+TEST_F (EditorMenus, SaveAsOnANewInstallOpensInThePresetFolderAndTheSavedPresetsAreListed)
+{
+    const auto presetFolder = folder.getChildFile ("Presets/KU-Zeroder/KU-TRESK_free");
+    processor->presetLocation = presetFolder.getFullPathName();
+    processor->saveAsFolder = {};
+
+    click (button ("preset"));
+    ASSERT_EQ (menus.size(), 1u);
+    EXPECT_EQ (menus[0].menu.getNumItems(), 0) << "JUCE shows no menu without items";
+    processor->currentPresetFile = folder.getChildFile ("Elsewhere.kupreset").getFullPathName();
+    click (button ("preset_right"));
+    click (button ("preset_left"));
+    EXPECT_EQ (editor->getPendingPresetIndex(), -1);
+    EXPECT_FALSE (folder.getChildFile ("Presets").exists()) << "nothing is created before a save";
+
+    // JUCE's own save dialog, opened where "Save as..." opens it: inside the folder, no name typed.
+    const auto start = KuPresetFile::saveAsStartLocation (*processor);
+    EXPECT_EQ (start.getFullPathName(), presetFolder.getFullPathName());
+    EXPECT_TRUE (presetFolder.isDirectory());
+    juce::FileBrowserComponent chooser (KuPresetFile::saveAsChooserFlags, start, nullptr, nullptr);
+    EXPECT_EQ (chooser.getRoot().getFullPathName(), presetFolder.getFullPathName());
+    for (auto* child : chooser.getChildren())
+    {
+        if (auto* nameBox = dynamic_cast<juce::TextEditor*> (child))
+        {
+            EXPECT_EQ (nameBox->getText(), "") << "the folder's own name is not proposed";
+        }
+    }
+
+    // The user types a name in the folder the chooser shows.
+    set ("lowband_input", 0.2f);
+    editor->saveAsFileChosen (chooser.getRoot().getChildFile ("Bass"));
+    set ("lowband_input", 0.7f);
+    editor->saveAsFileChosen (KuPresetFile::saveAsStartLocation (*processor).getChildFile ("Lead"));
+    EXPECT_TRUE (alerts.empty());
+
+    click (button ("preset"));
+    ASSERT_EQ (menus.size(), 2u);
+    EXPECT_EQ (describeMenu (menus[1].menu), "1 Bass\n2 Lead");
+
+    click (button ("preset_right"));
+    EXPECT_EQ (editor->getPendingPresetIndex(), 1);
+    editor->handleAsyncUpdate();
+    EXPECT_EQ (processor->currentPresetFile, presetFolder.getChildFile ("Bass.kupreset").getFullPathName());
+    EXPECT_FLOAT_EQ (value ("lowband_input"), 0.2f);
+}
+
 TEST_F (EditorMenus, AFailedWriteAlertsAndChangesNothing)
 {
     // A folder that cannot be created: its parent is a file.

@@ -222,4 +222,33 @@ TEST_F (PresetFile, SaveAsOpensInTheLastSaveAsFolderElseThePresetFolder)
     ASSERT_TRUE (KuPresetFile::saveAs (*p, root.getChildFile ("Mine/Bass.kupreset")));
     EXPECT_EQ (KuPresetFile::saveAsStartLocation (*p), root.getChildFile ("Mine"));
 }
+
+// A chooser given a folder that does not exist opens in its parent with the folder's name as the
+// file name: where "Save as..." opens is always a folder that exists, or nothing at all.
+TEST_F (PresetFile, SaveAsOpensOnlyInAFolderThatExists)
+{
+    makeFile ("Blocker", "a file where a folder should be");
+    struct Case { const char* lastSaveAs; const char* presetFolder; juce::String start; };
+    const Case cases[] = {
+        { "", "New/Presets", path ("New/Presets") },            // created with its parents
+        { "Gone", "Presets", path ("Presets") },                // the last "Save as..." folder was removed
+        { "Blocker", "Presets", path ("Presets") },             // ... or is a file now
+        { "", "Blocker/Presets", {} },                          // cannot be created: the chooser's own default
+        { "", "Blocker", {} },
+        { "", "", {} },
+    };
+    for (const auto& c : cases)
+    {
+        p->saveAsFolder = *c.lastSaveAs != 0 ? path (c.lastSaveAs) : juce::String();
+        p->presetLocation = *c.presetFolder != 0 ? path (c.presetFolder) : juce::String();
+        const auto start = KuPresetFile::saveAsStartLocation (*p);
+        EXPECT_EQ (start.getFullPathName(), c.start) << c.lastSaveAs << " / " << c.presetFolder;
+        if (c.start.isNotEmpty())
+        {
+            EXPECT_TRUE (start.isDirectory()) << c.presetFolder;
+        }
+    }
+    EXPECT_TRUE (root.getChildFile ("Blocker").existsAsFile());
+    EXPECT_FALSE (root.getChildFile ("Gone").exists()) << "a removed folder is not brought back";
+}
 } // namespace
