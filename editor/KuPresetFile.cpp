@@ -90,6 +90,18 @@ juce::File KuPresetFile::saveAsStartLocation (Kutresk_freeAudioProcessor& proces
     return folder.createDirectory().wasOk() ? folder : juce::File();
 }
 
+juce::File KuPresetFile::saveAsStartFile (Kutresk_freeAudioProcessor& processor)
+{
+    const auto folder = saveAsStartLocation (processor);
+
+    // The name comes from loaded files: no separators, so it names a file in the folder and
+    // nothing outside it.
+    const auto name = juce::File::createLegalFileName (processor.presetName.toString());
+    if (folder == juce::File() || name.isEmpty())
+        return folder;
+    return withPresetExtension (folder.getChildFile (name));
+}
+
 KuPresetFile::SaveAsTarget KuPresetFile::checkSaveAsTarget (const juce::File& chosen)
 {
     SaveAsTarget target;

@@ -53,6 +53,11 @@ struct KuPresetFile
     // neither can be had.
     static juce::File saveAsStartLocation (Kutresk_freeAudioProcessor& processor);
 
+    // What the "Save as..." chooser is given: the current preset's name as a preset file in that
+    // folder (the folder alone when there is no name or no folder). Linux's zenity chooser
+    // proposes the start's own name, so the folder alone would have it propose the folder's name.
+    static juce::File saveAsStartFile (Kutresk_freeAudioProcessor& processor);
+
     // The file a "Save as..." choice writes, and whether the user must confirm overwriting it
     // first: the chooser asked only about the name as chosen, not about the one with the
     // extension added.

@@ -316,19 +316,26 @@ TEST_F (EditorMenus, SaveAsOnANewInstallOpensInThePresetFolderAndTheSavedPresets
     EXPECT_EQ (editor->getPendingPresetIndex(), -1);
     EXPECT_FALSE (folder.getChildFile ("Presets").exists()) << "nothing is created before a save";
 
-    // JUCE's own save dialog, opened where "Save as..." opens it: inside the folder, no name typed.
-    const auto start = KuPresetFile::saveAsStartLocation (*processor);
-    EXPECT_EQ (start.getFullPathName(), presetFolder.getFullPathName());
+    // JUCE's own save dialog, opened where "Save as..." opens it: inside the folder, proposing
+    // the preset's name. (Linux's zenity is given the start's parent as its folder and the start's
+    // name as the name it proposes.)
+    processor->presetName = "Preset";
+    const auto start = KuPresetFile::saveAsStartFile (*processor);
+    EXPECT_EQ (start.getParentDirectory().getFullPathName(), presetFolder.getFullPathName());
+    EXPECT_EQ (start.getFileName(), "Preset.kupreset");
     EXPECT_TRUE (presetFolder.isDirectory());
     juce::FileBrowserComponent chooser (KuPresetFile::saveAsChooserFlags, start, nullptr, nullptr);
     EXPECT_EQ (chooser.getRoot().getFullPathName(), presetFolder.getFullPathName());
+    int nameBoxes = 0;
     for (auto* child : chooser.getChildren())
     {
         if (auto* nameBox = dynamic_cast<juce::TextEditor*> (child))
         {
-            EXPECT_EQ (nameBox->getText(), "") << "the folder's own name is not proposed";
+            ++nameBoxes;
+            EXPECT_EQ (nameBox->getText(), "Preset.kupreset") << "the folder's own name is not proposed";
         }
     }
+    EXPECT_EQ (nameBoxes, 1);
 
     // The user types a name in the folder the chooser shows.
     set ("lowband_input", 0.2f);

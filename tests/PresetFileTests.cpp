@@ -251,4 +251,29 @@ TEST_F (PresetFile, SaveAsOpensOnlyInAFolderThatExists)
     EXPECT_TRUE (root.getChildFile ("Blocker").existsAsFile());
     EXPECT_FALSE (root.getChildFile ("Gone").exists()) << "a removed folder is not brought back";
 }
+
+// The chooser starts from the preset's name as a file in the start folder, never from the folder
+// itself (a chooser then proposes the folder's name) and never outside it, whatever the name.
+TEST_F (PresetFile, SaveAsProposesThePresetNameInsideTheStartFolder)
+{
+    p->saveAsFolder = {};
+    p->presetLocation = path ("Presets");
+    struct Case { const char* name; const char* proposed; };
+    const Case cases[] = {
+        { "Bass", "Presets/Bass.kupreset" },
+        { "Bass.kupreset", "Presets/Bass.kupreset" },
+        { "../../Lead", "Presets/....Lead.kupreset" },
+        { "a/b\\c", "Presets/abc.kupreset" },
+        { "", "Presets" },
+    };
+    for (const auto& c : cases)
+    {
+        p->presetName = c.name;
+        EXPECT_EQ (KuPresetFile::saveAsStartFile (*p).getFullPathName(), path (c.proposed)) << c.name;
+    }
+
+    p->presetLocation = juce::String();
+    p->presetName = "Bass";
+    EXPECT_EQ (KuPresetFile::saveAsStartFile (*p), juce::File()) << "no folder: the chooser's own default";
+}
 } // namespace
