@@ -17,12 +17,7 @@ std::unique_ptr<juce::XmlElement> KuPresetFile::read (const juce::File& file)
     if (! file.existsAsFile())
         return nullptr;
 
-    // The parser hands back what it read before an error; a document with any error is not a preset.
-    juce::XmlDocument document (file);
-    auto element = document.getDocumentElement();
-    if (element == nullptr || document.getLastParseError().isNotEmpty())
-        return nullptr;
-    return element;
+    return Kutresk_freeAudioProcessor::parseStateDocument (file.loadFileAsString());
 }
 
 bool KuPresetFile::load (Kutresk_freeAudioProcessor& processor, const juce::String& path)
@@ -82,10 +77,29 @@ KuPresetFile::SaveResult KuPresetFile::save (Kutresk_freeAudioProcessor& process
 
 juce::File KuPresetFile::saveAsStartLocation (Kutresk_freeAudioProcessor& processor)
 {
-    auto start = processor.saveAsFolder;
-    if (start.isEmpty())
-        start = processor.presetLocation.toString();
-    return juce::File::isAbsolutePath (start) ? juce::File (start) : juce::File();
+    // A chooser given a folder that does not exist opens in its parent and proposes the folder's
+    // name as the file name, so the preset would land outside the folder the menu lists.
+    const auto& lastFolder = processor.saveAsFolder;
+    if (juce::File::isAbsolutePath (lastFolder) && juce::File (lastFolder).isDirectory())
+        return juce::File (lastFolder);
+
+    const auto presetFolder = processor.presetLocation.toString();
+    if (! juce::File::isAbsolutePath (presetFolder))
+        return {};
+    const juce::File folder (presetFolder);
+    return folder.createDirectory().wasOk() ? folder : juce::File();
+}
+
+juce::File KuPresetFile::saveAsStartFile (Kutresk_freeAudioProcessor& processor)
+{
+    const auto folder = saveAsStartLocation (processor);
+
+    // The name comes from loaded files: no separators, so it names a file in the folder and
+    // nothing outside it.
+    const auto name = juce::File::createLegalFileName (processor.presetName.toString());
+    if (folder == juce::File() || name.isEmpty())
+        return folder;
+    return withPresetExtension (folder.getChildFile (name));
 }
 
 KuPresetFile::SaveAsTarget KuPresetFile::checkSaveAsTarget (const juce::File& chosen)

@@ -26,8 +26,8 @@ struct KuPresetFile
     // Bass.txt -> Bass.txt.kupreset, Bass.KUPRESET unchanged.
     static juce::File withPresetExtension (const juce::File& file);
 
-    // The top-level element of a preset file; nullptr when the file is missing, unreadable or not
-    // well-formed XML.
+    // The top-level element of a preset file; nullptr when the file is missing, unreadable, not
+    // well-formed XML or cut off before its element is closed.
     static std::unique_ptr<juce::XmlElement> read (const juce::File& file);
 
     // Loads a preset file into the processor; true when its state was applied. The file becomes
@@ -48,8 +48,15 @@ struct KuPresetFile
     };
     static SaveResult save (Kutresk_freeAudioProcessor& processor);
 
-    // Where the "Save as..." chooser opens: the folder of the last "Save as...", else the preset folder.
+    // Where the "Save as..." chooser opens: the folder of the last "Save as..." while it exists,
+    // else the preset folder, created when missing. Nothing (the chooser's own default) when
+    // neither can be had.
     static juce::File saveAsStartLocation (Kutresk_freeAudioProcessor& processor);
+
+    // What the "Save as..." chooser is given: the current preset's name as a preset file in that
+    // folder (the folder alone when there is no name or no folder). Linux's zenity chooser
+    // proposes the start's own name, so the folder alone would have it propose the folder's name.
+    static juce::File saveAsStartFile (Kutresk_freeAudioProcessor& processor);
 
     // The file a "Save as..." choice writes, and whether the user must confirm overwriting it
     // first: the chooser asked only about the name as chosen, not about the one with the

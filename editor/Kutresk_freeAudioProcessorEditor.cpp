@@ -525,7 +525,7 @@ void Kutresk_freeAudioProcessorEditor::savePreset()
 
 void Kutresk_freeAudioProcessorEditor::savePresetAs()
 {
-    launchFileChooser (KuPresetFile::saveAsChooserTitle, KuPresetFile::saveAsStartLocation (pluginProcessor),
+    launchFileChooser (KuPresetFile::saveAsChooserTitle, KuPresetFile::saveAsStartFile (pluginProcessor),
                        KuPresetFile::filePattern, KuPresetFile::saveAsChooserFlags,
                        &Kutresk_freeAudioProcessorEditor::saveAsFileChosen);
 }

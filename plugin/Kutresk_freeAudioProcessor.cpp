@@ -183,8 +183,23 @@ void Kutresk_freeAudioProcessor::setStateInformation (const void* data, int size
     if (length == 0)
         return;
 
-    if (auto state = juce::parseXML (juce::String::fromUTF8 (bytes + 8, (int) length)))
+    if (auto state = parseStateDocument (juce::String::fromUTF8 (bytes + 8, (int) length)))
         setStateFromXml (state.get());
+}
+
+std::unique_ptr<juce::XmlElement> Kutresk_freeAudioProcessor::parseStateDocument (const juce::String& text)
+{
+    // JUCE's parser returns what it has read, without an error, when the text stops inside the
+    // element's start tag or inside a closing tag: a cut-off document would load as a state with
+    // every missing parameter at 0. A whole document ends with the '>' that closes its element.
+    if (! text.trimEnd().endsWithChar ('>'))
+        return nullptr;
+
+    juce::XmlDocument document (text);
+    auto element = document.getDocumentElement();
+    if (element == nullptr || document.getLastParseError().isNotEmpty())
+        return nullptr;
+    return element;
 }
 
 void Kutresk_freeAudioProcessor::writeStateToXml (juce::XmlElement& state)

@@ -49,6 +49,9 @@ public:
     void writeStateToXml (juce::XmlElement& state);
     juce::XmlElement createStateXml();
     void setStateFromXml (const juce::XmlElement* state);
+    // The top-level element of a state document (preset file or host chunk text); nullptr when
+    // the text is not well-formed XML or ends before that element is closed.
+    static std::unique_ptr<juce::XmlElement> parseStateDocument (const juce::String& text);
 
     // Hands a band's slot-order code to the engine; anything but a permutation of 1..5 is 12345.
     void applySlotOrder (int band);

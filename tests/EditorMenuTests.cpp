@@ -109,6 +109,108 @@ TEST_F (EditorMenus, StepButtonsWrapAroundTheFolder)
     EXPECT_EQ (editor->getPendingPresetIndex(), 3);
 }
 
+// A preset file cut off before its element closes (JUCE's parser reads most such cuts without an
+// error) is not a preset, whether the menu or a step button asks for it: no value, snapshot,
+// slot order or name changes and the current file stays.
+TEST_F (EditorMenus, ACutOffPresetChangesNothingFromTheMenuOrTheStepButtons)
+{
+    juce::Random random (5);
+    auto randomise = [&] (const juce::String& name) {
+        for (const auto& id : processor->paramIDs)
+            set (id, random.nextFloat());
+        processor->switchSnapshot (1);
+        for (const auto& id : processor->paramIDs)
+            set (id, random.nextFloat());
+        for (auto& order : processor->slotOrderValues)
+            order = 31524;
+        processor->presetName = name;
+    };
+
+    randomise ("Whole");
+    const auto whole = folder.getChildFile ("Whole.kupreset");
+    ASSERT_TRUE (KuPresetFile::write (*processor, whole));
+    const auto text = whole.loadFileAsString();
+    ASSERT_TRUE (text.trimEnd().endsWith ("</KUTRESKFREE>"));
+
+    const auto after = [&] (const juce::String& part) {
+        const int at = text.indexOf (part);
+        return at < 0 ? -1 : at + part.length();
+    };
+    const auto afterValueOf = [&] (const juce::String& attribute) {
+        const int value = after (attribute + "=\"");
+        return value < 0 ? -1 : text.indexOfChar (value, '"') + 1;
+    };
+    struct Row { const char* where; int length; };
+    const Row rows[] = {
+        { "after the tag name", after ("<KUTRESKFREE") },
+        { "after a complete attribute", afterValueOf ("lowband_input") },
+        { "at the end of the start tag's first line", text.indexOf (after ("<KUTRESKFREE"), "\r\n") + 2 },
+        { "after the last attribute", afterValueOf ("snapshot_index") },
+        { "inside a value", afterValueOf ("midband_width") - 2 },
+        { "inside the snapshot child", after ("<snap_b") + 60 },
+        { "inside the snapshot's closing tag", after ("</snap") },
+        { "before the closing tag", text.lastIndexOf ("</KUTRESKFREE>") },
+        { "inside the closing tag", text.lastIndexOf (">") },
+        { "an empty file", 0 },
+    };
+
+    randomise ("Current");
+    processor->presetLocation = folder.getFullPathName();
+    const auto current = processor->createStateXml();
+    const StateRecord before (processor);
+    // Each cut is tried on the same state and current file.
+    const auto restore = [&] {
+        processor->setStateFromXml (&current);
+        processor->currentPresetFile = whole.getFullPathName();
+        processor->isLoadingPreset = false;
+    };
+    const auto cut = folder.getChildFile ("Cut.kupreset");   // id 1, before Whole
+
+    const auto requestThroughTheGate = [&] (int presetId, const std::function<void()>& request) {
+        request();
+        ASSERT_EQ (editor->getPendingPresetIndex(), presetId);
+        editor->handleAsyncUpdate();
+        editor->timerCallback (Kutresk_freeAudioProcessorEditor::presetGateTimer);
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.where);
+        ASSERT_TRUE (row.length >= 0 && row.length < text.length());
+        const auto cutText = text.substring (0, row.length);
+        // (writing an empty text would delete the file)
+        ASSERT_TRUE (cut.deleteFile());
+        ASSERT_TRUE (cutText.isEmpty() ? cut.create().wasOk() : cut.replaceWithData (cutText.toRawUTF8(), cutText.getNumBytesAsUTF8()));
+
+        restore();
+        requestThroughTheGate (1, [&] {
+            click (button ("preset"));
+            ASSERT_FALSE (menus.empty());
+            EXPECT_EQ (describeMenu (menus.back().menu), "1 Cut\n2 Whole");
+            menus.back().callback (1);
+        });
+        StateRecord (processor).expectEqual (before);
+        EXPECT_EQ (processor->currentPresetFile, whole.getFullPathName());
+        EXPECT_FALSE ((bool) processor->isLoadingPreset.getValue());
+
+        for (const char* step : { "preset_right", "preset_left" })
+        {
+            restore();
+            requestThroughTheGate (1, [&] { click (button (step)); });
+            StateRecord (processor).expectEqual (before);
+            EXPECT_EQ (processor->currentPresetFile, whole.getFullPathName()) << step;
+            EXPECT_FALSE ((bool) processor->isLoadingPreset.getValue()) << step;
+        }
+    }
+
+    // The whole file does load through the same road, so the cuts above were refused, not missed.
+    requestThroughTheGate (2, [&] {
+        click (button ("preset"));
+        menus.back().callback (2);
+    });
+    EXPECT_EQ (processor->presetName.toString(), "Whole");
+}
+
 TEST_F (EditorMenus, InitializeWithBActiveAndAnEditedStateGivesTheDefaults)
 {
     set ("lowband_fxslot1", 9.0f / 28.0f);
@@ -194,6 +296,63 @@ TEST_F (EditorMenus, SaveAsOntoAnExistingNameAsksFirst)
     EXPECT_EQ (alerts.size(), 2u);
     EXPECT_TRUE (folder.getChildFile ("Lead.kupreset").existsAsFile());
     EXPECT_EQ (processor->presetName.toString(), "Lead");
+}
+
+// A new install: the preset folder does not exist until the user saves into it. Looking at the
+// presets leaves it alone; "Save as..." creates it and opens in it, so what is saved there is
+// listed and stepped through.
+TEST_F (EditorMenus, SaveAsOnANewInstallOpensInThePresetFolderAndTheSavedPresetsAreListed)
+{
+    const auto presetFolder = folder.getChildFile ("Presets/KU-Zeroder/KU-TRESK_free");
+    processor->presetLocation = presetFolder.getFullPathName();
+    processor->saveAsFolder = {};
+
+    click (button ("preset"));
+    ASSERT_EQ (menus.size(), 1u);
+    EXPECT_EQ (menus[0].menu.getNumItems(), 0) << "JUCE shows no menu without items";
+    processor->currentPresetFile = folder.getChildFile ("Elsewhere.kupreset").getFullPathName();
+    click (button ("preset_right"));
+    click (button ("preset_left"));
+    EXPECT_EQ (editor->getPendingPresetIndex(), -1);
+    EXPECT_FALSE (folder.getChildFile ("Presets").exists()) << "nothing is created before a save";
+
+    // JUCE's own save dialog, opened where "Save as..." opens it: inside the folder, proposing
+    // the preset's name. (Linux's zenity is given the start's parent as its folder and the start's
+    // name as the name it proposes.)
+    processor->presetName = "Preset";
+    const auto start = KuPresetFile::saveAsStartFile (*processor);
+    EXPECT_EQ (start.getParentDirectory().getFullPathName(), presetFolder.getFullPathName());
+    EXPECT_EQ (start.getFileName(), "Preset.kupreset");
+    EXPECT_TRUE (presetFolder.isDirectory());
+    juce::FileBrowserComponent chooser (KuPresetFile::saveAsChooserFlags, start, nullptr, nullptr);
+    EXPECT_EQ (chooser.getRoot().getFullPathName(), presetFolder.getFullPathName());
+    int nameBoxes = 0;
+    for (auto* child : chooser.getChildren())
+    {
+        if (auto* nameBox = dynamic_cast<juce::TextEditor*> (child))
+        {
+            ++nameBoxes;
+            EXPECT_EQ (nameBox->getText(), "Preset.kupreset") << "the folder's own name is not proposed";
+        }
+    }
+    EXPECT_EQ (nameBoxes, 1);
+
+    // The user types a name in the folder the chooser shows.
+    set ("lowband_input", 0.2f);
+    editor->saveAsFileChosen (chooser.getRoot().getChildFile ("Bass"));
+    set ("lowband_input", 0.7f);
+    editor->saveAsFileChosen (KuPresetFile::saveAsStartLocation (*processor).getChildFile ("Lead"));
+    EXPECT_TRUE (alerts.empty());
+
+    click (button ("preset"));
+    ASSERT_EQ (menus.size(), 2u);
+    EXPECT_EQ (describeMenu (menus[1].menu), "1 Bass\n2 Lead");
+
+    click (button ("preset_right"));
+    EXPECT_EQ (editor->getPendingPresetIndex(), 1);
+    editor->handleAsyncUpdate();
+    EXPECT_EQ (processor->currentPresetFile, presetFolder.getChildFile ("Bass.kupreset").getFullPathName());
+    EXPECT_FLOAT_EQ (value ("lowband_input"), 0.2f);
 }
 
 TEST_F (EditorMenus, AFailedWriteAlertsAndChangesNothing)

@@ -4,46 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 namespace
 {
-// Everything a preset carries, to compare a processor before and after.
-struct StateRecord
-{
-    std::map<juce::String, float> values;
-    juce::String presetName;
-    std::map<juce::String, float> snapshotValues;
-    int snapshotIndex = 0;
-    int slotOrders[3] {};
-
-    explicit StateRecord (TestProcessor& p)
-    {
-        for (const auto& id : p->paramIDs)
-            values[id] = p.value (id);
-        presetName = p->presetName.toString();
-        for (const char* child : { "snap_a", "snap_b" })
-            for (const auto& id : p->paramIDs)
-                snapshotValues[child + juce::String ("/") + id]
-                    = (float) p->snapshots.getChildWithName (child)[id].toString().getDoubleValue();
-        snapshotIndex = (int) p->snapshotIndex.getValue();
-        for (int band = 0; band < 3; ++band)
-            slotOrders[band] = (int) p->slotOrderValues[band].getValue();
-    }
-
-    void expectEqual (const StateRecord& other) const
-    {
-        for (const auto& [id, value] : values)
-            EXPECT_EQ (value, other.values.at (id)) << id;
-        EXPECT_EQ (presetName, other.presetName);
-        for (const auto& [key, value] : snapshotValues)
-            EXPECT_EQ (value, other.snapshotValues.at (key)) << key;
-        EXPECT_EQ (snapshotIndex, other.snapshotIndex);
-        for (int band = 0; band < 3; ++band)
-            EXPECT_EQ (slotOrders[band], other.slotOrders[band]) << band;
-    }
-};
-
 // Random values everywhere a preset reaches, with B active and A holding other values.
 void randomise (TestProcessor& p, juce::Random& random)
 {
@@ -259,5 +221,59 @@ TEST_F (PresetFile, SaveAsOpensInTheLastSaveAsFolderElseThePresetFolder)
 
     ASSERT_TRUE (KuPresetFile::saveAs (*p, root.getChildFile ("Mine/Bass.kupreset")));
     EXPECT_EQ (KuPresetFile::saveAsStartLocation (*p), root.getChildFile ("Mine"));
+}
+
+// A chooser given a folder that does not exist opens in its parent with the folder's name as the
+// file name: where "Save as..." opens is always a folder that exists, or nothing at all.
+TEST_F (PresetFile, SaveAsOpensOnlyInAFolderThatExists)
+{
+    makeFile ("Blocker", "a file where a folder should be");
+    struct Case { const char* lastSaveAs; const char* presetFolder; juce::String start; };
+    const Case cases[] = {
+        { "", "New/Presets", path ("New/Presets") },            // created with its parents
+        { "Gone", "Presets", path ("Presets") },                // the last "Save as..." folder was removed
+        { "Blocker", "Presets", path ("Presets") },             // ... or is a file now
+        { "", "Blocker/Presets", {} },                          // cannot be created: the chooser's own default
+        { "", "Blocker", {} },
+        { "", "", {} },
+    };
+    for (const auto& c : cases)
+    {
+        p->saveAsFolder = *c.lastSaveAs != 0 ? path (c.lastSaveAs) : juce::String();
+        p->presetLocation = *c.presetFolder != 0 ? path (c.presetFolder) : juce::String();
+        const auto start = KuPresetFile::saveAsStartLocation (*p);
+        EXPECT_EQ (start.getFullPathName(), c.start) << c.lastSaveAs << " / " << c.presetFolder;
+        if (c.start.isNotEmpty())
+        {
+            EXPECT_TRUE (start.isDirectory()) << c.presetFolder;
+        }
+    }
+    EXPECT_TRUE (root.getChildFile ("Blocker").existsAsFile());
+    EXPECT_FALSE (root.getChildFile ("Gone").exists()) << "a removed folder is not brought back";
+}
+
+// The chooser starts from the preset's name as a file in the start folder, never from the folder
+// itself (a chooser then proposes the folder's name) and never outside it, whatever the name.
+TEST_F (PresetFile, SaveAsProposesThePresetNameInsideTheStartFolder)
+{
+    p->saveAsFolder = {};
+    p->presetLocation = path ("Presets");
+    struct Case { const char* name; const char* proposed; };
+    const Case cases[] = {
+        { "Bass", "Presets/Bass.kupreset" },
+        { "Bass.kupreset", "Presets/Bass.kupreset" },
+        { "../../Lead", "Presets/....Lead.kupreset" },
+        { "a/b\\c", "Presets/abc.kupreset" },
+        { "", "Presets" },
+    };
+    for (const auto& c : cases)
+    {
+        p->presetName = c.name;
+        EXPECT_EQ (KuPresetFile::saveAsStartFile (*p).getFullPathName(), path (c.proposed)) << c.name;
+    }
+
+    p->presetLocation = juce::String();
+    p->presetName = "Bass";
+    EXPECT_EQ (KuPresetFile::saveAsStartFile (*p), juce::File()) << "no folder: the chooser's own default";
 }
 } // namespace

@@ -3,9 +3,11 @@
 #include "Kutresk_freeAudioProcessor.h"
 #include "MessagePump.h"
 
+#include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 // A processor whose settings file lives in a fresh temporary folder.
@@ -32,6 +34,42 @@ struct TestProcessor
     juce::RangedAudioParameter& param (const juce::String& id) { return *processor->valueTreeState->getParameter (id); }
     float value (const juce::String& id) { return param (id).getValue(); }
     void set (const juce::String& id, float normalised) { param (id).setValueNotifyingHost (normalised); }
+};
+
+// Everything a state carries (preset file or host chunk), to compare a processor before and after.
+struct StateRecord
+{
+    std::map<juce::String, float> values;
+    juce::String presetName;
+    std::map<juce::String, float> snapshotValues;
+    int snapshotIndex = 0;
+    int slotOrders[3] {};
+
+    explicit StateRecord (TestProcessor& p)
+    {
+        for (const auto& id : p->paramIDs)
+            values[id] = p.value (id);
+        presetName = p->presetName.toString();
+        for (const char* child : { "snap_a", "snap_b" })
+            for (const auto& id : p->paramIDs)
+                snapshotValues[child + juce::String ("/") + id]
+                    = (float) p->snapshots.getChildWithName (child)[id].toString().getDoubleValue();
+        snapshotIndex = (int) p->snapshotIndex.getValue();
+        for (int band = 0; band < 3; ++band)
+            slotOrders[band] = (int) p->slotOrderValues[band].getValue();
+    }
+
+    void expectEqual (const StateRecord& other) const
+    {
+        for (const auto& [id, value] : values)
+            EXPECT_EQ (value, other.values.at (id)) << id;
+        EXPECT_EQ (presetName, other.presetName);
+        for (const auto& [key, value] : snapshotValues)
+            EXPECT_EQ (value, other.snapshotValues.at (key)) << key;
+        EXPECT_EQ (snapshotIndex, other.snapshotIndex);
+        for (int band = 0; band < 3; ++band)
+            EXPECT_EQ (slotOrders[band], other.slotOrders[band]) << band;
+    }
 };
 
 // Runs `numSamples` frames of signal (channel, frame) through processBlock in blocks of

@@ -202,6 +202,64 @@ TEST (State, RobustnessTable)
     }
 }
 
+// A host project cut short: the length word still counts the whole text, the bytes stop early.
+// JUCE's parser returns the element read so far without an error when the text stops inside its
+// start tag or a closing tag; none of it may load, not even the attributes that arrived whole.
+TEST (State, AChunkCutBeforeItsElementClosesChangesNothing)
+{
+    juce::Random random (31);
+    TestProcessor source;
+    randomise (source, random);
+    juce::MemoryBlock chunk;
+    source->getStateInformation (chunk);
+    const juce::String text (juce::CharPointer_UTF8 (static_cast<const char*> (chunk.getData()) + 8),
+                             juce::ByteOrder::littleEndianInt (static_cast<const char*> (chunk.getData()) + 4));
+
+    const auto after = [&] (const juce::String& part) {
+        const int at = text.indexOf (part);
+        return at < 0 ? -1 : at + part.length();
+    };
+    const auto afterValueOf = [&] (const juce::String& attribute) {
+        const int value = after (" " + attribute + "=\"");
+        return value < 0 ? -1 : text.indexOfChar (value, '"') + 1;
+    };
+    struct Row { const char* where; int textLength; };
+    const Row rows[] = {
+        { "after the tag name", after ("<KUTRESKFREE") },
+        { "after the preset name", afterValueOf ("presetName") },
+        { "after the first parameter", afterValueOf ("lowband_input") },
+        { "inside a value", afterValueOf ("midband_width") - 2 },
+        { "after the last attribute", afterValueOf ("snapshot_index") },
+        { "after the start tag", afterValueOf ("snapshot_index") + 1 },
+        { "inside the snapshot child", after ("<snap_b ") + 40 },
+        { "inside the snapshot's closing tag", after ("</snap") },
+        { "after the snapshot child", after ("</snapshot>") },
+        { "before the closing tag", text.lastIndexOf ("</KUTRESKFREE>") },
+        { "inside the closing tag", text.length() - 1 },
+        { "no text", 0 },
+    };
+
+    TestProcessor p;
+    randomise (p, random);
+    const StateRecord before (p);
+    ASSERT_NE (before.presetName, source->presetName.toString());
+    juce::MemoryBlock own;
+    p->getStateInformation (own);
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.where);
+        ASSERT_TRUE (row.textLength >= 0 && row.textLength < text.length());
+        p->setStateInformation (own.getData(), (int) own.getSize());
+        p->setStateInformation (chunk.getData(), 8 + (int) text.substring (0, row.textLength).getNumBytesAsUTF8());
+        StateRecord (p).expectEqual (before);
+    }
+
+    // The whole chunk does load, so the rows above were refused, not missed.
+    p->setStateInformation (chunk.getData(), (int) chunk.getSize());
+    StateRecord (p).expectEqual (StateRecord (source));
+}
+
 TEST (State, BusyAndLoadingFlags)
 {
     TestProcessor p;

@@ -8,6 +8,7 @@
 #include <pluginterfaces/vst/ivstunits.h>
 
 #include <cmath>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -348,6 +349,55 @@ TEST_F (HostLevel, StateRoundTripsThroughTheHostChunk)
     juce::MemoryBlock again;
     second->getStateInformation (again);
     EXPECT_EQ (state, again);
+}
+
+// A project whose plug-in state was cut short (the wrapper hands on the bytes that are there, and
+// the state's own length word still counts the whole text): the plug-in keeps every value.
+TEST_F (HostLevel, AStateCutShortLeavesEveryValueAsItWas)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    juce::Random random (19);
+    const auto rows = hostTable();
+
+    for (const auto& row : rows)
+        findParameter (*instance, row.id)->setValueNotifyingHost (random.nextFloat());
+    juce::MemoryBlock saved;
+    instance->getStateInformation (saved);
+    const auto host = instance->getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (host, nullptr);
+    auto* component = host->getChildByName ("IComponent");
+    ASSERT_NE (component, nullptr);
+    juce::MemoryBlock componentState;
+    ASSERT_TRUE (componentState.fromBase64Encoding (component->getAllSubText()));
+
+    for (const auto& row : rows)
+        findParameter (*instance, row.id)->setValueNotifyingHost (random.nextFloat());
+    std::vector<float> before;
+    for (const auto& row : rows)
+        before.push_back (findParameter (*instance, row.id)->getValue());
+
+    // Where the plug-in's text is cut: after an attribute's value, or inside its closing tag.
+    const std::string bytes (static_cast<const char*> (componentState.getData()), componentState.getSize());
+    const auto afterValueOf = [&] (const std::string& attribute) {
+        const auto value = bytes.find (" " + attribute + "=\"");
+        return value == std::string::npos ? value : bytes.find ('"', value + attribute.size() + 3) + 1;
+    };
+    const auto closingTag = bytes.find ("</KUTRESKFREE>");
+    for (const auto length : { afterValueOf ("lowband_input"), afterValueOf ("snapshot_index"), closingTag + 8 })
+    {
+        SCOPED_TRACE (length);
+        ASSERT_TRUE (closingTag != std::string::npos && length < closingTag + 14);
+        juce::MemoryBlock cut (componentState.getData(), (size_t) length);
+        component->deleteAllTextElements();
+        component->addTextElement (cut.toBase64Encoding());
+        juce::MemoryBlock cutState;
+        juce::AudioProcessor::copyXmlToBinary (*host, cutState);
+
+        instance->setStateInformation (cutState.getData(), (int) cutState.getSize());
+        for (size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ (findParameter (*instance, rows[i].id)->getValue(), before[i]) << rows[i].id;
+    }
 }
 
 TEST_F (HostLevel, OutputIsFiniteOnSilenceAndOnASine)
