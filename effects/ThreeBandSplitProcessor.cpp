@@ -226,12 +226,16 @@ void ThreeBandSplitProcessor::processPair (ThreeBandSplitProcessor& left, ThreeB
     // Lanes: the low/mid point of left and right (two lanes idle); then the mid/high point on
     // their high parts and the mid/high allpass on their low parts, of left and right.
     CrossoverLanes first, second;
-    first.load (0, left.lowMidFilter);
-    first.load (1, right.lowMidFilter);
-    second.load (0, left.midHighFilter);
-    second.load (1, right.midHighFilter);
-    second.load (2, left.lowAllpassFilter);
-    second.load (3, right.lowAllpassFilter);
+    const struct
+    {
+        CrossoverLanes& lanes;
+        int lane;
+        CrossoverFilter& filter;
+    } places[] = { { first, 0, left.lowMidFilter },       { first, 1, right.lowMidFilter },
+                   { second, 0, left.midHighFilter },     { second, 1, right.midHighFilter },
+                   { second, 2, left.lowAllpassFilter },  { second, 3, right.lowAllpassFilter } };
+    for (const auto& place : places)
+        place.lanes.load (place.lane, place.filter);
 
     auto* lowL = leftBuffer.getWritePointer (0);
     auto* midL = leftBuffer.getWritePointer (1);
@@ -255,12 +259,8 @@ void ThreeBandSplitProcessor::processPair (ThreeBandSplitProcessor& left, ThreeB
         highR[i] = upper[1];
     }
 
-    first.keep (0, left.lowMidFilter);
-    first.keep (1, right.lowMidFilter);
-    second.keep (0, left.midHighFilter);
-    second.keep (1, right.midHighFilter);
-    second.keep (2, left.lowAllpassFilter);
-    second.keep (3, right.lowAllpassFilter);
+    for (const auto& place : places)
+        place.lanes.keep (place.lane, place.filter);
     left.wasActive = right.wasActive = true;
 }
 

@@ -1,10 +1,10 @@
 #include "EffectHarness.h"
+#include "OutputHash.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
@@ -34,28 +34,12 @@ constexpr RecordedHash recordedHashes[] = {
 
 constexpr double rates[] = { 44100.0, 48000.0, 96000.0 };
 
-// FNV-1a over the bit patterns of every processed sample of both channels, so -0 and +0, or two
-// NaNs with different payloads, count as different outputs.
+// The hash of every processed sample of both channels.
 std::uint64_t outputHash (const EffectCase& effectCase, double rate, bool silent)
 {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    walkRobustnessTable (effectCase, rate, silent, [&hash] (const juce::AudioBuffer<float>& block, int n) {
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            const float* d = block.getReadPointer (ch);
-            for (int i = 0; i < n; ++i)
-            {
-                std::uint32_t bits;
-                std::memcpy (&bits, d + i, sizeof bits);
-                for (int byte = 0; byte < 4; ++byte)
-                {
-                    hash ^= (bits >> (8 * byte)) & 0xffu;
-                    hash *= 0x100000001b3ull;
-                }
-            }
-        }
-    });
-    return hash;
+    OutputHash hash;
+    walkRobustnessTable (effectCase, rate, silent, [&hash] (const juce::AudioBuffer<float>& block, int n) { hash.add (block, n); });
+    return hash.value;
 }
 
 TEST (EffectOutputHashes, EveryEffectPlaysBitForBitAsRecorded)

@@ -1,11 +1,11 @@
 #include "EngineTestSupport.h"
 #include "KuRndPannerProcessor.h"
+#include "OutputHash.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
@@ -182,25 +182,6 @@ juce::AudioBuffer<float> inputSignal (double rate, bool steady)
     return input;
 }
 
-// FNV-1a over the bit patterns of every output sample of both channels.
-void addToHash (std::uint64_t& hash, const juce::AudioBuffer<float>& block, int n)
-{
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        const float* d = block.getReadPointer (ch);
-        for (int i = 0; i < n; ++i)
-        {
-            std::uint32_t bits;
-            std::memcpy (&bits, d + i, sizeof bits);
-            for (int byte = 0; byte < 4; ++byte)
-            {
-                hash ^= (bits >> (8 * byte)) & 0xffu;
-                hash *= 0x100000001b3ull;
-            }
-        }
-    }
-}
-
 std::uint64_t renderHash (const Scenario& scenario, double rate, int blockSize)
 {
     auto engine = std::make_unique<KuTRESK_EngineMain>();
@@ -218,7 +199,7 @@ std::uint64_t renderHash (const Scenario& scenario, double rate, int blockSize)
     const int length = input.getNumSamples();
     juce::AudioBuffer<float> block (2, blockSize);
     juce::MidiBuffer midi;
-    std::uint64_t hash = 0xcbf29ce484222325ull;
+    OutputHash hash;
     size_t nextChange = 0;
 
     for (int start = 0; start < length; start += blockSize)
@@ -241,9 +222,9 @@ std::uint64_t renderHash (const Scenario& scenario, double rate, int blockSize)
         else
             engine->processBlockChain (block, midi, n);
 
-        addToHash (hash, block, n);
+        hash.add (block, n);
     }
-    return hash;
+    return hash.value;
 }
 
 // Each scenario at every rate; at every block size, or (the many rows of one kind) at one block size
