@@ -6,6 +6,16 @@
 namespace
 {
 constexpr int initialBufferSize = 512;
+
+// True when no sample of either channel reaches the threshold. A NaN counts as reaching it, so
+// such a chunk takes the full loop and keeps its exact handling there.
+bool staysBelow (const float* left, const float* right, int n, float threshold) noexcept
+{
+    int reaching = 0;
+    for (int i = 0; i < n; ++i)
+        reaching += (! (std::abs (left[i]) <= threshold)) | (! (std::abs (right[i]) <= threshold));
+    return reaching == 0;
+}
 } // namespace
 
 //==============================================================================
@@ -95,16 +105,6 @@ void Limiter2::process (float* left, float* right, int numSamples) noexcept
         right += chunk;
         numSamples -= chunk;
     }
-}
-
-// True when no sample of either channel reaches the threshold. A NaN counts as reaching it, so
-// such a chunk takes the full loop and keeps its exact handling there.
-static bool staysBelow (const float* left, const float* right, int n, float threshold) noexcept
-{
-    int reaching = 0;
-    for (int i = 0; i < n; ++i)
-        reaching += (! (std::abs (left[i]) <= threshold)) | (! (std::abs (right[i]) <= threshold));
-    return reaching == 0;
 }
 
 void Limiter2::processChunk (float* left, float* right, int n) noexcept

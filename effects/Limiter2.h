@@ -57,7 +57,7 @@ public:
     int ringMask = 1023;
     int writeIndex = 0;
     juce::AudioBuffer<float> ring;  // left and right delay lines
-    juce::AudioBuffer<float> gainBuffer;
+    juce::AudioBuffer<float> gainBuffer; // sized with the others; the gain is applied as it is computed
     juce::AudioBuffer<float> peakBuffer;
     juce::AudioBuffer<float> inputCopy;
     juce::AudioBuffer<float> magnitudeBuffer;
