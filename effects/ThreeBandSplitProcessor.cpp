@@ -226,16 +226,15 @@ void ThreeBandSplitProcessor::processPair (ThreeBandSplitProcessor& left, ThreeB
     // Lanes: the low/mid point of left and right (two lanes idle); then the mid/high point on
     // their high parts and the mid/high allpass on their low parts, of left and right.
     CrossoverLanes first, second;
-    const struct
-    {
-        CrossoverLanes& lanes;
-        int lane;
-        CrossoverFilter& filter;
-    } places[] = { { first, 0, left.lowMidFilter },       { first, 1, right.lowMidFilter },
-                   { second, 0, left.midHighFilter },     { second, 1, right.midHighFilter },
-                   { second, 2, left.lowAllpassFilter },  { second, 3, right.lowAllpassFilter } };
-    for (const auto& place : places)
-        place.lanes.load (place.lane, place.filter);
+    const auto forEachRecord = [&] (auto&& visit) {
+        visit (first, 0, left.lowMidFilter);
+        visit (first, 1, right.lowMidFilter);
+        visit (second, 0, left.midHighFilter);
+        visit (second, 1, right.midHighFilter);
+        visit (second, 2, left.lowAllpassFilter);
+        visit (second, 3, right.lowAllpassFilter);
+    };
+    forEachRecord ([] (CrossoverLanes& lanes, int lane, CrossoverFilter& filter) { lanes.load (lane, filter); });
 
     auto* lowL = leftBuffer.getWritePointer (0);
     auto* midL = leftBuffer.getWritePointer (1);
@@ -259,8 +258,7 @@ void ThreeBandSplitProcessor::processPair (ThreeBandSplitProcessor& left, ThreeB
         highR[i] = upper[1];
     }
 
-    for (const auto& place : places)
-        place.lanes.keep (place.lane, place.filter);
+    forEachRecord ([] (CrossoverLanes& lanes, int lane, CrossoverFilter& filter) { lanes.keep (lane, filter); });
     left.wasActive = right.wasActive = true;
 }
 
