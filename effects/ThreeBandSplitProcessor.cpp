@@ -145,6 +145,14 @@ void ThreeBandSplitProcessor::clearFilterStates() noexcept
         filter->clearState();
 }
 
+void ThreeBandSplitProcessor::settleGlides() noexcept
+{
+    applyPendingParameters();
+    for (auto* filter : { &lowMidFilter, &midHighFilter, &lowAllpassFilter })
+        if (filter->cutoff.isSmoothing())
+            filter->snapToTarget();
+}
+
 void ThreeBandSplitProcessor::parameterChanged (const juce::String& parameterID, float value)
 {
     if (parameterID == "lowmid_freq" || parameterID == "midhigh_freq")
@@ -321,11 +329,9 @@ void ThreeBandSplitProcessor::process (juce::AudioBuffer<float>& buffer, juce::M
             wasActive = false;
         }
 
-        // Idle in silence, a glide goes straight to its target: held still, it would sweep from
-        // the old frequency once audio returns (a crossover moved while the host is stopped).
-        for (auto* filter : { &lowMidFilter, &midHighFilter, &lowAllpassFilter })
-            if (filter->cutoff.isSmoothing())
-                filter->snapToTarget();
+        // Held still in silence, a glide would sweep from the old frequency once audio returns
+        // (a crossover moved while the host is stopped).
+        settleGlides();
 
         juce::FloatVectorOperations::clear (lowOut, n);
         juce::FloatVectorOperations::clear (midOut, n);

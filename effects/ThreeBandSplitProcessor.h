@@ -105,6 +105,11 @@ public:
     // The filters start from silence at the next block.
     void clearFilterStates() noexcept;
 
+    // Audio thread, while the split is idle (silence, bypass): the values queued so far are
+    // applied and a glide still running goes straight to its target, so it does not sweep from
+    // the old frequency once audio returns. A glide that has ended keeps its coefficients.
+    void settleGlides() noexcept;
+
     CrossoverFilter lowMidFilter;     // input: the channel
     CrossoverFilter midHighFilter;    // input: the high part of lowMidFilter
     CrossoverFilter lowAllpassFilter; // the mid/high point again, on the low part of lowMidFilter

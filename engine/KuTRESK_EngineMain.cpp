@@ -14,6 +14,29 @@ constexpr const char* bypassIds[] = { "lowband_bypass", "midband_bypass", "highb
 // Below this input peak a block is treated as silence and not split.
 constexpr float silenceThreshold = 3.0e-6f;
 constexpr int meterInterval = 8;
+
+// +120 dBFS: far above any real signal, low enough that no gain stage of the chain can overflow.
+constexpr float inputBound = 1.0e6f;
+
+// Hosts and upstream plug-ins do send infinities and NaNs; one in a crossover's states would
+// silence the chain until the next preparation. A non-finite sample is heard as silence, a finite
+// one is held to the bound. The scan is one vector pass; the rare bad block is mended sample by
+// sample.
+void boundInput (float* samples, int n) noexcept
+{
+    int outside = 0;
+    for (int i = 0; i < n; ++i)
+        outside |= ! (std::abs (samples[i]) <= inputBound);
+
+    if (outside == 0)
+        return;
+
+    for (int i = 0; i < n; ++i)
+        if (! std::isfinite (samples[i]))
+            samples[i] = 0.0f;
+        else
+            samples[i] = juce::jlimit (-inputBound, inputBound, samples[i]);
+}
 } // namespace
 
 KuTRESK_EngineMain::KuTRESK_EngineMain()
@@ -294,15 +317,22 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
         return;
     }
 
+    boundInput (buffer.getWritePointer (0), n);
+    boundInput (buffer.getWritePointer (1), n);
+
     const int latency = latencySamples();
     if (wasBypassed)
     {
         // The crossovers stopped mid-signal: resumed as they were, they would ring with audio
-        // from before the bypass.
+        // from before the bypass. A crossover moved during the bypass starts at its new
+        // frequency rather than sweeping there from the old one.
         wasBypassed = false;
         masterStandInLeft = latency;
-        splitterLeft->clearFilterStates();
-        splitterRight->clearFilterStates();
+        for (auto* splitter : { splitterLeft.get(), splitterRight.get() })
+        {
+            splitter->clearFilterStates();
+            splitter->settleGlides();
+        }
         crossoverTailRinging = false;
     }
     masterStandInLeft = juce::jmin (masterStandInLeft, latency); // the master limiter may have gone off since

@@ -2,11 +2,15 @@
 #include "EffectHarness.h"
 #include "EngineTestSupport.h"
 #include "KuEffectFactory.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cfloat>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -88,6 +92,118 @@ TEST (EngineChain, FiniteOutputWithoutSubnormalsForEveryTypeOnEveryBand)
 
 // Blocks up to the prepared size allocate nothing, whatever the types and however the values
 // arrive. The changes come from another thread between blocks, as from the editor.
+// Hosts and upstream plug-ins send infinities and NaNs (an unstable filter upstream, a broken
+// file) and now and then absurdly large numbers. A non-finite sample is heard as silence: the
+// output is, bit for bit, what the same input with 0 in its place gives, in its block and in every
+// block after it. No finite sample, however large, crashes anything or makes an output sample
+// non-finite, even with every input gain at its top.
+TEST (EngineChain, BadSamplesFromTheHostNeitherCrashNorPoisonTheChain)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr int allOfIt = -1;
+    const struct { const char* name; float value; int channel; int position; } nonFinite[] = {
+        { "+inf left", inf, 0, 100 }, { "-inf right", -inf, 1, 0 }, { "NaN left", nan, 0, 511 },
+        { "NaN right", nan, 1, 257 }, { "a block of NaN", nan, allOfIt, allOfIt },
+    };
+    const struct { const char* name; float value; } huge[] = { { "1e30", 1.0e30f }, { "FLT_MAX", FLT_MAX }, { "-FLT_MAX", -FLT_MAX } };
+
+    constexpr int n = 512;
+    constexpr int blocksAfter = 6;
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> block (2, n), twin (2, n);
+
+    const auto allFinite = [] (const juce::AudioBuffer<float>& b) {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < b.getNumSamples(); ++i)
+                if (! std::isfinite (b.getSample (ch, i)))
+                    return false;
+        return true;
+    };
+    const auto prepare = [] (TestProcessor& p, int step, bool limiter, bool gainsAtTop) {
+        for (int band = 0; band < 3; ++band)
+            p.set (typeId (band), (float) ((step + 8 * band) % numTypes) / 28.0f);
+        p.set ("master_limit", limiter ? 1.0f : 0.0f);
+        if (gainsAtTop)
+            for (const char* id : { "master_input", "lowband_input", "midband_input", "highband_input" })
+                p.set (id, 1.0f);
+        p->prepareToPlay (48000.0, n);
+    };
+
+    for (bool limiter : { false, true })
+    {
+        for (int step = 0; step < 8; ++step)
+        {
+            SCOPED_TRACE (testing::Message() << "types " << step << ", " << step + 8 << ", " << step + 16
+                                             << (limiter ? ", master limiter on" : ", master limiter off"));
+            juce::Random random (step);
+
+            TestProcessor bad, clean;
+            for (auto* p : { &bad, &clean })
+                prepare (*p, step, limiter, false);
+
+            // The bad sample (or block) into one processor, 0 in its place into the other.
+            const auto both = [&] (float value, int channel, int position) {
+                fillNoise (block, random, n);
+                block.applyGain (0.5f);
+                twin.makeCopyOf (block);
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    if (channel == allOfIt || channel == ch)
+                    {
+                        for (int i = 0; i < n; ++i)
+                        {
+                            if (position == allOfIt || position == i)
+                            {
+                                block.setSample (ch, i, value);
+                                twin.setSample (ch, i, 0.0f);
+                            }
+                        }
+                    }
+                }
+                bad->processBlock (block, midi);
+                clean->processBlock (twin, midi);
+            };
+            constexpr int nowhere = -2;
+
+            for (int i = 0; i < 4; ++i)
+                both (0.0f, nowhere, nowhere);
+
+            for (const auto& c : nonFinite)
+            {
+                for (int b = 0; b <= blocksAfter; ++b)
+                {
+                    if (b == 0)
+                        both (c.value, c.channel, c.position);
+                    else
+                        both (0.0f, nowhere, nowhere);
+
+                    ASSERT_TRUE (allFinite (block)) << c.name << ", block " << b;
+                    for (int ch = 0; ch < 2; ++ch)
+                        for (int i = 0; i < n; ++i)
+                            ASSERT_EQ (block.getSample (ch, i), twin.getSample (ch, i))
+                                << c.name << ", block " << b << ", channel " << ch << ", sample " << i;
+                }
+            }
+
+            TestProcessor loud;
+            prepare (loud, step, limiter, true);
+            for (const auto& c : huge)
+            {
+                for (int b = 0; b <= blocksAfter; ++b)
+                {
+                    fillNoise (block, random, n);
+                    if (b == 0)
+                        block.setSample (b % 2, 300, c.value);
+                    loud->processBlock (block, midi);
+                    ASSERT_TRUE (allFinite (block)) << c.name << ", block " << b;
+                }
+                EXPECT_GT (block.getMagnitude (0, n), 0.0f) << c.name << ": the chain still passes audio";
+            }
+        }
+    }
+}
+
 TEST (EngineChain, ProcessingAllocatesNothingForBlocksUpToThePreparedSize)
 {
     if (! AllocationCounter::available())

@@ -582,6 +582,74 @@ TEST (BandEngine, CrossoversMovedDuringSilenceAreInPlaceWhenAudioReturns)
     }
 }
 
+// While the master or the host bypasses the chain the split does not run. A crossover moved then
+// starts at its new frequency when processing resumes, as by an engine that always had it,
+// instead of sweeping there from the old one; a move while audio plays afterwards still glides.
+TEST (BandEngine, CrossoversMovedDuringBypassAreInPlaceWhenProcessingResumes)
+{
+    enum class Bypass { master, host };
+    for (auto bypass : { Bypass::master, Bypass::host })
+    {
+        for (double rate : { 48000.0, 96000.0 })
+        {
+            SCOPED_TRACE (testing::Message() << (bypass == Bypass::master ? "master bypass " : "host bypass ") << rate);
+            EngineFixture moved (rate), settled (rate);
+            settled.set ("lowmid_freq", 0.9f);
+            settled.set ("midhigh_freq", 0.1f);
+
+            juce::Random random (11);
+            juce::AudioBuffer<float> noise (2, 512), twin (2, 512);
+            const auto both = [&] (auto&& run) {
+                fillNoise (noise, random, 512);
+                twin.makeCopyOf (noise);
+                run (*moved.engine, noise);
+                run (*settled.engine, twin);
+            };
+            juce::MidiBuffer midi;
+            const auto process = [&] (KuTRESK_EngineMain& e, juce::AudioBuffer<float>& b) { e.processBlockChain (b, midi, 512); };
+            const auto bypassed = [&] (KuTRESK_EngineMain& e, juce::AudioBuffer<float>& b) {
+                if (bypass == Bypass::master)
+                    process (e, b);
+                else
+                    e.processBypassedBlock (b, 512);
+            };
+
+            // Audio before the bypass, long enough for the settled engine's glides to end.
+            for (int i = 0; i < 50; ++i)
+                both (process);
+
+            if (bypass == Bypass::master)
+                for (auto* f : { &moved, &settled })
+                    f->set ("master_bypass", 1.0f);
+            for (int i = 0; i < 3; ++i)
+                both (bypassed);
+            moved.set ("lowmid_freq", 0.9f);
+            moved.set ("midhigh_freq", 0.1f);
+            for (int i = 0; i < 3; ++i)
+                both (bypassed);
+            if (bypass == Bypass::master)
+                for (auto* f : { &moved, &settled })
+                    f->set ("master_bypass", 0.0f);
+
+            for (int block = 0; block < 4; ++block)
+            {
+                both (process);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 512; ++i)
+                        ASSERT_NEAR (noise.getSample (ch, i), twin.getSample (ch, i), 1.0e-5f)
+                            << "block " << block << ", channel " << ch << ", sample " << i;
+            }
+
+            auto& lowMid = moved.engine->splitterLeft->lowMidFilter;
+            const float from = lowMid.frequency;
+            moved.set ("lowmid_freq", 0.2f);
+            both (process);
+            EXPECT_LT (lowMid.frequency, from);
+            EXPECT_GT (lowMid.frequency, lowMid.cutoff.getTargetValue());
+        }
+    }
+}
+
 TEST (BandEngine, SlotOrderCodesDecodeDigitByDigit)
 {
     const struct { int code; std::array<int, 5> order; } cases[] = {
