@@ -26,7 +26,9 @@ void KuTRESK_GuiCommon::setupRotaryKnob (juce::Slider& knob, juce::LookAndFeel& 
     knob.setLookAndFeel (&knobLaf);
     if (showValueBubble)
         knob.setPopupDisplayEnabled (true, false, this, 2000);
-    knob.setRotaryParameters (rotaryStart, rotaryEnd, false);
+    // A knob stops at its ends: past them the wheel and a drag would wrap round to the other
+    // end, a loud jump from a small gesture.
+    knob.setRotaryParameters (rotaryStart, rotaryEnd, true);
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
     knob.setDoubleClickReturnValue (true, 0.5);

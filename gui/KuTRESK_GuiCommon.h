@@ -56,8 +56,8 @@ public:
     static constexpr float knobRotaryEnd = 2.7f * juce::MathConstants<float>::pi;
 
     // The shared knob set-up: look-and-feel, value bubble (shown while dragging, drawn inside this
-    // panel, when asked for), rotary range, drag style, no text box, double click to 0.5 and the
-    // velocity set-up. Colours, name, suffix, visibility and the attachment stay with the panel.
+    // panel, when asked for), rotary range stopping at both ends, drag style, no text box, double
+    // click to 0.5 and the velocity set-up. Colours, name, suffix, visibility and the attachment stay with the panel.
     void setupRotaryKnob (juce::Slider& knob, juce::LookAndFeel& knobLaf, float rotaryStart,
                           float rotaryEnd, bool showValueBubble);
 

@@ -60,44 +60,11 @@ struct BandPanel
 
 using BandPanelPaintTest = TextInk::EmbeddedFontsTest;
 
-// A mouse event on a component, without a window; the press was at the component's centre.
-juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> at, juce::ModifierKeys mods, bool dragged,
-                               juce::Time when = juce::Time::getCurrentTime())
-{
-    const auto start = component.getLocalBounds().getCentre().toFloat();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods,
-                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY, &component, &component, when, start, when, 1, dragged);
-}
-
-const juce::ModifierKeys leftButton (juce::ModifierKeys::leftButtonModifier);
-
-// Press at the centre, drag by dy pixels (down is positive), release.
-void dragVertically (juce::Component& component, float dy)
-{
-    const auto start = component.getLocalBounds().getCentre().toFloat();
-    component.mouseDown (mouseEventOn (component, start, leftButton, false));
-    component.mouseDrag (mouseEventOn (component, start.translated (0.0f, dy), leftButton, true));
-    component.mouseUp (mouseEventOn (component, start.translated (0.0f, dy), {}, true));
-}
-
-// One notch of the wheel as JUCE's Linux peer sends a button 4 (up) or 5 (down) press. A slider
-// ignores a wheel event stamped with the same time as the one before, so each gets its own.
-void scrollOneNotch (juce::Component& component, bool up)
-{
-    static juce::int64 notchesSent = 0;
-    juce::MouseWheelDetails wheel;
-    wheel.deltaX = 0.0f;
-    wheel.deltaY = (up ? 50.0f : -50.0f) / 256.0f;
-    wheel.isReversed = false;
-    wheel.isSmooth = false;
-    wheel.isInertial = false;
-
-    const juce::Time when (juce::Time::currentTimeMillis() + ++notchesSent);
-    component.mouseWheelMove (mouseEventOn (component, component.getLocalBounds().getCentre().toFloat(), {}, false, when),
-                              wheel);
-}
+using GuiTest::dragVertically;
+using GuiTest::leftButton;
+using GuiTest::mouseEventOn;
+using GuiTest::notch;
+using GuiTest::scrollOneNotch;
 
 // Every kind of centre-snapping knob, on one processor: the band strip's input, width, pan and
 // output and the master input, pan and output.
@@ -124,9 +91,6 @@ struct CentreSnapKnobs : ::testing::Test
     KuTRESK_InOutPanel master { *processor->valueTreeState };
     std::vector<BoundKnob> knobs;
 };
-
-// What one notch moves a rotary knob: 0.15 of the wheel's delta, as a proportion of the range.
-constexpr double notch = 0.15 * 50.0 / 256.0;
 } // namespace
 
 //==============================================================================

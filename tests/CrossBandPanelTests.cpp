@@ -67,7 +67,7 @@ TEST_F (CrossBandPanelTest, KnobAndLabelSetUp)
         const auto rotary = k.getRotaryParameters();
         EXPECT_EQ (rotary.startAngleRadians, 1.5f * juce::MathConstants<float>::pi);
         EXPECT_EQ (rotary.endAngleRadians, 2.5f * juce::MathConstants<float>::pi);
-        EXPECT_FALSE (rotary.stopAtEnd);
+        EXPECT_TRUE (rotary.stopAtEnd);
         EXPECT_EQ (k.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
         EXPECT_EQ (k.getTextBoxPosition(), juce::Slider::NoTextBox);
         EXPECT_TRUE (k.isDoubleClickReturnEnabled());

@@ -40,7 +40,7 @@ TEST (GuiCommon, StandardKnobSetUp)
     const auto rotary = knob.getRotaryParameters();
     EXPECT_EQ (rotary.startAngleRadians, 4.0840702f);
     EXPECT_EQ (rotary.endAngleRadians, 8.4823008f);
-    EXPECT_FALSE (rotary.stopAtEnd);
+    EXPECT_TRUE (rotary.stopAtEnd);
     EXPECT_EQ (knob.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
     EXPECT_EQ (knob.getTextBoxPosition(), juce::Slider::NoTextBox);
     EXPECT_EQ (knob.getTextBoxWidth(), 80);

@@ -147,6 +147,55 @@ ScopedDefaultLookAndFeel::~ScopedDefaultLookAndFeel()
 }
 
 //==============================================================================
+juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> at, juce::ModifierKeys mods,
+                               bool dragged, juce::Time when)
+{
+    const auto start = component.getLocalBounds().getCentre().toFloat();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods,
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &component, &component, when, start, when, 1, dragged);
+}
+
+void dragInSteps (juce::Component& component, juce::Point<float> step, int steps, juce::ModifierKeys extraModifiers,
+                  const std::function<void()>& afterEachMove)
+{
+    const auto held = extraModifiers.withFlags (juce::ModifierKeys::leftButtonModifier);
+    auto at = component.getLocalBounds().getCentre().toFloat();
+    component.mouseDown (mouseEventOn (component, at, held, false));
+    for (int i = 0; i < steps; ++i)
+    {
+        at += step;
+        component.mouseDrag (mouseEventOn (component, at, held, true));
+        if (afterEachMove)
+            afterEachMove();
+    }
+    component.mouseUp (mouseEventOn (component, at, extraModifiers, true));
+}
+
+void dragVertically (juce::Component& component, float dy)
+{
+    dragInSteps (component, { 0.0f, dy }, 1);
+}
+
+void scrollOneNotch (juce::Component& component, bool up)
+{
+    // A slider ignores a wheel event stamped with the same time as the one before, so each
+    // notch gets its own.
+    static juce::int64 notchesSent = 0;
+    juce::MouseWheelDetails wheel;
+    wheel.deltaX = 0.0f;
+    wheel.deltaY = (up ? 50.0f : -50.0f) / 256.0f;
+    wheel.isReversed = false;
+    wheel.isSmooth = false;
+    wheel.isInertial = false;
+
+    const juce::Time when (juce::Time::currentTimeMillis() + ++notchesSent);
+    component.mouseWheelMove (mouseEventOn (component, component.getLocalBounds().getCentre().toFloat(), {}, false, when),
+                              wheel);
+}
+
+//==============================================================================
 bool runningUnderTestDisplay()
 {
     const char* flag = std::getenv ("KUTRESK_XVFB");

@@ -99,6 +99,31 @@ private:
 };
 
 //==============================================================================
+// Mouse
+
+// Held while a press and its drag are sent.
+inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
+
+// A mouse event on a component, without a window; the press was at the component's centre.
+juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> at, juce::ModifierKeys mods,
+                               bool dragged, juce::Time when = juce::Time::getCurrentTime());
+
+// Press at the centre, move by `step` pixels (down is positive y) `steps` times, release;
+// afterEachMove runs after every move. The extra modifiers are held with the left button: the
+// command key swaps a knob into velocity drag.
+void dragInSteps (juce::Component& component, juce::Point<float> step, int steps,
+                  juce::ModifierKeys extraModifiers = {}, const std::function<void()>& afterEachMove = {});
+
+// Press at the centre, drag by dy pixels (down is positive), release.
+void dragVertically (juce::Component& component, float dy);
+
+// One notch of the wheel as JUCE's Linux peer sends a button 4 (up) or 5 (down) press.
+void scrollOneNotch (juce::Component& component, bool up);
+
+// What one such notch moves a rotary knob: 0.15 of the wheel's delta, as a proportion of its range.
+inline constexpr double notch = 0.15 * 50.0 / 256.0;
+
+//==============================================================================
 // Display
 
 // True inside the Xvfb wrapper, which sets KUTRESK_XVFB and DISPLAY. Tests of suites named

@@ -72,7 +72,7 @@ TEST_F (InOutPanelTest, KnobAndButtonSetUp)
         const auto rotary = k.getRotaryParameters();
         EXPECT_EQ (rotary.startAngleRadians, 4.0840702f);
         EXPECT_EQ (rotary.endAngleRadians, 8.4823008f);
-        EXPECT_FALSE (rotary.stopAtEnd);
+        EXPECT_TRUE (rotary.stopAtEnd);
         EXPECT_EQ (k.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
         EXPECT_EQ (k.getTextBoxPosition(), juce::Slider::NoTextBox);
         EXPECT_EQ (k.getDoubleClickReturnValue(), 0.5);
