@@ -142,13 +142,25 @@ int KuMainMenuHandler::getAdjacentPresetId (bool forward, const juce::String& cu
     if (n == 0)
         return 0;
 
+    // A preset that does not load leaves the current file as it was; stepping from that file
+    // would ask for the same broken preset again. Anything else that changed the current file
+    // since (a good load, "Save as...", "Initialize") wins.
+    const bool fromLanding = landedPresetPath.isNotEmpty() && currentPresetFile == currentPresetFileAfterLanding;
+    const auto& from = fromLanding ? landedPresetPath : currentPresetFile;
+
     // A file that is not listed steps from before the first preset, whatever an earlier step
     // left: next gives the first preset and previous the last, never a skip or a repeat.
-    const int p = presetPaths.indexOf (currentPresetFile);
+    const int p = presetPaths.indexOf (from);
     const int index = forward ? (p < n - 1 ? p + 1 : 0) : (p > 0 ? p - 1 : n - 1);
 
     currentPresetId = index + 1;
     return currentPresetId;
+}
+
+void KuMainMenuHandler::presetLoadLanded (const juce::String& path, const juce::String& currentPresetFileAfter)
+{
+    landedPresetPath = path;
+    currentPresetFileAfterLanding = currentPresetFileAfter;
 }
 
 juce::PopupMenu KuMainMenuHandler::createMainMenu()

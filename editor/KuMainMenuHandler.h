@@ -34,8 +34,13 @@ public:
     juce::PopupMenu createPresetMenu (const juce::String& presetFolder);
 
     // The 1-based id of the preset before or after the current file, wrapping at both ends; 0
-    // when there is no current file, no folder or no preset. Rebuilds presetPaths.
+    // when there is no current file, no folder or no preset. While the current file is what the
+    // last preset load left, the step starts from the file that load asked for instead, so a
+    // preset that does not load can be stepped past. Rebuilds presetPaths.
     int getAdjacentPresetId (bool forward, const juce::String& currentPresetFile, const juce::String& presetFolder);
+
+    // A preset load asked for the path and left the current file as given.
+    void presetLoadLanded (const juce::String& path, const juce::String& currentPresetFileAfter);
 
     // The main menu, drawn with popupLookAndFeel.
     juce::PopupMenu createMainMenu();
@@ -61,5 +66,8 @@ public:
     KuMainMenuCommands::Launcher folderLauncher { KuMainMenuCommands::launchDetached };
 
 private:
+    juce::String landedPresetPath;
+    juce::String currentPresetFileAfterLanding;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KuMainMenuHandler)
 };

@@ -510,6 +510,7 @@ void Kutresk_freeAudioProcessorEditor::loadPresetFile (int presetId)
                           ? presetPaths[presetId - 1]
                           : juce::String();
     KuPresetFile::load (pluginProcessor, path);
+    presetLoadLanded (path, pluginProcessor.currentPresetFile);
     startTimer (presetGateTimer, presetGateInterval);
 }
 

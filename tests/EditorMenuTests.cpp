@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 namespace
 {
 class EditorMenus : public EditorTest
@@ -158,12 +161,6 @@ TEST_F (EditorMenus, ACutOffPresetChangesNothingFromTheMenuOrTheStepButtons)
     processor->presetLocation = folder.getFullPathName();
     const auto current = processor->createStateXml();
     const StateRecord before (processor);
-    // Each cut is tried on the same state and current file.
-    const auto restore = [&] {
-        processor->setStateFromXml (&current);
-        processor->currentPresetFile = whole.getFullPathName();
-        processor->isLoadingPreset = false;
-    };
     const auto cut = folder.getChildFile ("Cut.kupreset");   // id 1, before Whole
 
     const auto requestThroughTheGate = [&] (int presetId, const std::function<void()>& request) {
@@ -171,6 +168,18 @@ TEST_F (EditorMenus, ACutOffPresetChangesNothingFromTheMenuOrTheStepButtons)
         ASSERT_EQ (editor->getPendingPresetIndex(), presetId);
         editor->handleAsyncUpdate();
         editor->timerCallback (Kutresk_freeAudioProcessorEditor::presetGateTimer);
+    };
+    // Each cut is tried on the same state and current file. The whole file is loaded first, as a
+    // step after a failed load starts from the file that load asked for.
+    const auto restore = [&] {
+        requestThroughTheGate (2, [&] {
+            click (button ("preset"));
+            ASSERT_FALSE (menus.empty());
+            menus.back().callback (2);
+        });
+        processor->setStateFromXml (&current);
+        processor->currentPresetFile = whole.getFullPathName();
+        processor->isLoadingPreset = false;
     };
 
     for (const auto& row : rows)
@@ -209,6 +218,82 @@ TEST_F (EditorMenus, ACutOffPresetChangesNothingFromTheMenuOrTheStepButtons)
         menus.back().callback (2);
     });
     EXPECT_EQ (processor->presetName.toString(), "Whole");
+}
+
+// A preset that does not load must not stop the step buttons: the step after it goes on to the
+// next file. The broken file is never loaded nor written, its step changes nothing, and "Save"
+// still writes the preset that last loaded. Each step is pressed twice before the load runs: both
+// presses start from the same place and ask for the same preset.
+TEST_F (EditorMenus, StepButtonsPassAPresetThatDoesNotLoad)
+{
+    juce::Random random (34);
+    const auto makePreset = [&] (const juce::String& name) {
+        for (const auto& id : processor->paramIDs)
+            set (id, random.nextFloat());
+        const auto file = folder.getChildFile (name + ".kupreset");
+        EXPECT_TRUE (KuPresetFile::write (*processor, file));
+        return file;
+    };
+    const auto first = makePreset ("A");
+    std::map<juce::String, StateRecord> stateOf;
+    stateOf.emplace ("A", StateRecord (processor));
+    const auto broken = makePreset ("B");
+    const auto last = makePreset ("C");
+    stateOf.emplace ("C", StateRecord (processor));
+
+    const auto text = broken.loadFileAsString();
+    const auto cutText = text.substring (0, text.length() / 2);
+    ASSERT_TRUE (broken.replaceWithData (cutText.toRawUTF8(), cutText.getNumBytesAsUTF8()));
+    ASSERT_EQ (KuPresetFile::read (broken), nullptr);
+    juce::MemoryBlock brokenBytes;
+    ASSERT_TRUE (broken.loadFileAsData (brokenBytes));
+
+    processor->presetLocation = folder.getFullPathName();
+    const auto requestThroughTheGate = [&] (int presetId, const std::function<void()>& request) {
+        request();
+        ASSERT_EQ (editor->getPendingPresetIndex(), presetId);
+        editor->handleAsyncUpdate();
+        editor->timerCallback (Kutresk_freeAudioProcessorEditor::presetGateTimer);
+    };
+    requestThroughTheGate (1, [&] {
+        click (button ("preset"));
+        ASSERT_FALSE (menus.empty());
+        EXPECT_EQ (describeMenu (menus.back().menu), "1 A\n2 B\n3 C");
+        menus.back().callback (1);
+    });
+    StateRecord (processor).expectEqual (stateOf.at ("A"));
+
+    struct Pass { const char* step; const juce::File& from; int brokenId; const juce::File& to; int toId; };
+    for (const auto& pass : { Pass { "preset_right", first, 2, last, 3 }, Pass { "preset_left", last, 2, first, 1 } })
+    {
+        SCOPED_TRACE (pass.step);
+        const auto fromName = pass.from.getFileNameWithoutExtension();
+        const auto pressTwice = [&] {
+            click (button (pass.step));
+            click (button (pass.step));
+        };
+        ASSERT_EQ (processor->currentPresetFile, pass.from.getFullPathName());
+
+        requestThroughTheGate (pass.brokenId, pressTwice);
+        StateRecord (processor).expectEqual (stateOf.at (fromName));
+        EXPECT_EQ (processor->currentPresetFile, pass.from.getFullPathName());
+
+        // An edit saved now goes to the preset that last loaded, which then holds this state.
+        set ("midband_output", random.nextFloat());
+        editor->handleMenuCommand (KuMainMenuHandler::saveCommand);
+        EXPECT_TRUE (alerts.empty());
+        const auto saved = KuPresetFile::read (pass.from);
+        ASSERT_NE (saved, nullptr);
+        EXPECT_EQ ((float) saved->getDoubleAttribute ("midband_output"), value ("midband_output"));
+        stateOf.insert_or_assign (fromName, StateRecord (processor));
+        juce::MemoryBlock bytesNow;
+        ASSERT_TRUE (broken.loadFileAsData (bytesNow));
+        EXPECT_EQ (bytesNow, brokenBytes);
+
+        requestThroughTheGate (pass.toId, pressTwice);
+        StateRecord (processor).expectEqual (stateOf.at (pass.to.getFileNameWithoutExtension()));
+        EXPECT_EQ (processor->currentPresetFile, pass.to.getFullPathName());
+    }
 }
 
 TEST_F (EditorMenus, InitializeWithBActiveAndAnEditedStateGivesTheDefaults)

@@ -166,6 +166,38 @@ TEST_F (PresetMenu, StepsFromAnUnlistedFileStartBeforeTheFirst)
     }
 }
 
+// A load that failed leaves the current file as it was; while it still is, steps start from the
+// file that load asked for. Once the current file has changed (a good load, "Save as...",
+// "Initialize") the current file is where steps start again.
+TEST_F (PresetMenu, StepsStartFromTheLastLoadWhileTheCurrentFileIsWhatItLeft)
+{
+    makeExampleFolder();
+    const auto folder = root.getFullPathName();
+    const auto air = path ("amb/Air.kupreset"), deep = path ("Bass/Deep.kupreset"), pad = path ("Pad.kupreset");
+    const auto elsewhere = otherFolder.getFile().getChildFile ("Elsewhere.kupreset").getFullPathName();
+
+    struct Row
+    {
+        const char* what;
+        juce::String landed, currentAfterLoad, currentNow;
+        int next, previous;
+    };
+    const Row rows[] = {
+        { "failed load, current kept", deep, pad, pad, 3, 1 },
+        { "failed load, then a good load", deep, pad, air, 2, 4 },
+        { "failed load, then saved elsewhere", deep, pad, elsewhere, 1, 4 },
+        { "failed load, then initialized", deep, pad, {}, 0, 0 },
+        { "failed load of a file since removed", path ("Gone.kupreset"), pad, pad, 1, 4 },
+        { "good load", deep, deep, deep, 3, 1 },
+    };
+    for (const auto& row : rows)
+    {
+        handler.presetLoadLanded (row.landed, row.currentAfterLoad);
+        EXPECT_EQ (handler.getAdjacentPresetId (true, row.currentNow, folder), row.next) << row.what;
+        EXPECT_EQ (handler.getAdjacentPresetId (false, row.currentNow, folder), row.previous) << row.what;
+    }
+}
+
 TEST_F (PresetMenu, NoStepWithoutFileFolderOrPresets)
 {
     makeExampleFolder();
