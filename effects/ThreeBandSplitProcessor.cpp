@@ -148,6 +148,11 @@ void ThreeBandSplitProcessor::clearFilterStates() noexcept
 void ThreeBandSplitProcessor::settleGlides() noexcept
 {
     applyPendingParameters();
+    snapRunningGlides();
+}
+
+void ThreeBandSplitProcessor::snapRunningGlides() noexcept
+{
     for (auto* filter : { &lowMidFilter, &midHighFilter, &lowAllpassFilter })
         if (filter->cutoff.isSmoothing())
             filter->snapToTarget();
@@ -330,8 +335,8 @@ void ThreeBandSplitProcessor::process (juce::AudioBuffer<float>& buffer, juce::M
         }
 
         // Held still in silence, a glide would sweep from the old frequency once audio returns
-        // (a crossover moved while the host is stopped).
-        settleGlides();
+        // (a crossover moved while the host is stopped). The queue was applied at the block's start.
+        snapRunningGlides();
 
         juce::FloatVectorOperations::clear (lowOut, n);
         juce::FloatVectorOperations::clear (midOut, n);

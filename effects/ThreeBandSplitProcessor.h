@@ -127,6 +127,7 @@ private:
     // Applies the queued values and grows the work buffers; the samples to process, or -1 for a
     // buffer that cannot be split.
     int beginBlock (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+    void snapRunningGlides() noexcept;
     void applyPendingParameters() noexcept;
     void applyParameter (std::string_view id, float value) noexcept;
 

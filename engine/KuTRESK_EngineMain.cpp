@@ -18,24 +18,39 @@ constexpr int meterInterval = 8;
 // +120 dBFS: far above any real signal, low enough that no gain stage of the chain can overflow.
 constexpr float inputBound = 1.0e6f;
 
+struct InputScan
+{
+    bool outsideBound = false; // a sample beyond the bound, or not a number
+    bool audible = false;      // a sample above the silence threshold
+};
+
+// One vector pass over a channel; for finite samples "audible" is the same test as a peak above
+// the threshold.
+InputScan scanInput (const float* samples, int n) noexcept
+{
+    int outside = 0, audible = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const float a = std::abs (samples[i]);
+        outside |= ! (a <= inputBound);
+        audible |= a > silenceThreshold;
+    }
+    return { outside != 0, audible != 0 };
+}
+
 // Hosts and upstream plug-ins do send infinities and NaNs; one in a crossover's states would
 // silence the chain until the next preparation. A non-finite sample is heard as silence, a finite
-// one is held to the bound. The scan is one vector pass; the rare bad block is mended sample by
-// sample.
-void boundInput (float* samples, int n) noexcept
+// one is held to the bound.
+bool boundAndScanInput (float* samples, int n) noexcept
 {
-    int outside = 0;
-    for (int i = 0; i < n; ++i)
-        outside |= ! (std::abs (samples[i]) <= inputBound);
-
-    if (outside == 0)
-        return;
-
-    for (int i = 0; i < n; ++i)
-        if (! std::isfinite (samples[i]))
-            samples[i] = 0.0f;
-        else
-            samples[i] = juce::jlimit (-inputBound, inputBound, samples[i]);
+    auto scan = scanInput (samples, n);
+    if (scan.outsideBound)
+    {
+        for (int i = 0; i < n; ++i)
+            samples[i] = std::isfinite (samples[i]) ? juce::jlimit (-inputBound, inputBound, samples[i]) : 0.0f;
+        scan = scanInput (samples, n);
+    }
+    return scan.audible;
 }
 } // namespace
 
@@ -317,8 +332,15 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
         return;
     }
 
-    boundInput (buffer.getWritePointer (0), n);
-    boundInput (buffer.getWritePointer (1), n);
+    // Both channels, before the bypass line takes them: the chain only ever sees bounded input.
+    // A buffer known to be clear needs no look, and keeps that mark for the steps below.
+    bool inputAudible = false;
+    if (! buffer.hasBeenCleared())
+    {
+        const bool leftAudible = boundAndScanInput (buffer.getWritePointer (0), n);
+        const bool rightAudible = boundAndScanInput (buffer.getWritePointer (1), n);
+        inputAudible = leftAudible || rightAudible;
+    }
 
     const int latency = latencySamples();
     if (wasBypassed)
@@ -342,8 +364,6 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
 
     // A silent input is not split once the crossovers have rung out: their filters still sound
     // for a while after the input stops, and cutting that tail would click.
-    const float inputPeak = juce::jmax (buffer.getMagnitude (0, 0, n), buffer.getMagnitude (1, 0, n));
-    const bool inputAudible = inputPeak > silenceThreshold;
     const bool active = inputAudible || crossoverTailRinging;
 
     if (active)
