@@ -57,7 +57,8 @@ public:
 
     // The shared knob set-up: look-and-feel, value bubble (shown while dragging, drawn inside this
     // panel, when asked for), rotary range stopping at both ends, drag style, no text box, double
-    // click to 0.5 and the velocity set-up. Colours, name, suffix, visibility and the attachment stay with the panel.
+    // click to 0.5 and the velocity set-up. Colours, name, suffix, visibility and the attachment
+    // stay with the panel.
     void setupRotaryKnob (juce::Slider& knob, juce::LookAndFeel& knobLaf, float rotaryStart,
                           float rotaryEnd, bool showValueBubble);
 

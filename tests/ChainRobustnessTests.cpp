@@ -106,7 +106,9 @@ TEST (EngineChain, BadSamplesFromTheHostNeitherCrashNorPoisonTheChain)
         { "+inf left", inf, 0, 100 }, { "-inf right", -inf, 1, 0 }, { "NaN left", nan, 0, 511 },
         { "NaN right", nan, 1, 257 }, { "a block of NaN", nan, allOfIt, allOfIt },
     };
-    const struct { const char* name; float value; } huge[] = { { "1e30", 1.0e30f }, { "FLT_MAX", FLT_MAX }, { "-FLT_MAX", -FLT_MAX } };
+    const struct { const char* name; float value; int channel; } huge[] = {
+        { "1e30 left", 1.0e30f, 0 }, { "FLT_MAX right", FLT_MAX, 1 }, { "-FLT_MAX left", -FLT_MAX, 0 },
+    };
 
     constexpr int n = 512;
     constexpr int blocksAfter = 6;
@@ -194,7 +196,7 @@ TEST (EngineChain, BadSamplesFromTheHostNeitherCrashNorPoisonTheChain)
                 {
                     fillNoise (block, random, n);
                     if (b == 0)
-                        block.setSample (b % 2, 300, c.value);
+                        block.setSample (c.channel, 300, c.value);
                     loud->processBlock (block, midi);
                     ASSERT_TRUE (allFinite (block)) << c.name << ", block " << b;
                 }

@@ -614,22 +614,24 @@ TEST (BandEngine, CrossoversMovedDuringBypassAreInPlaceWhenProcessingResumes)
                     e.processBypassedBlock (b, 512);
             };
 
+            const auto setMasterBypass = [&] (float on) {
+                if (bypass == Bypass::master)
+                    for (auto* f : { &moved, &settled })
+                        f->set ("master_bypass", on);
+            };
+
             // Audio before the bypass, long enough for the settled engine's glides to end.
             for (int i = 0; i < 50; ++i)
                 both (process);
 
-            if (bypass == Bypass::master)
-                for (auto* f : { &moved, &settled })
-                    f->set ("master_bypass", 1.0f);
+            setMasterBypass (1.0f);
             for (int i = 0; i < 3; ++i)
                 both (bypassed);
             moved.set ("lowmid_freq", 0.9f);
             moved.set ("midhigh_freq", 0.1f);
             for (int i = 0; i < 3; ++i)
                 both (bypassed);
-            if (bypass == Bypass::master)
-                for (auto* f : { &moved, &settled })
-                    f->set ("master_bypass", 0.0f);
+            setMasterBypass (0.0f);
 
             for (int block = 0; block < 4; ++block)
             {
