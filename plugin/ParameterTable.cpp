@@ -1,5 +1,7 @@
 #include "ParameterTable.h"
 
+#include <cmath>
+
 namespace
 {
 struct BandNames
@@ -35,6 +37,19 @@ constexpr Row masterRows[] = { { "master_input", "Master Input", 1.0f, 0.5f },
                                { "master_bypass", "Master Bypass", 1.0f, 0.0f },
                                { "lowmid_freq", "Low/Mid Freq", 1.0f, 0.5f },
                                { "midhigh_freq", "Mid/High Freq", 1.0f, 0.5f } };
+
+// Linear from 0 to end, as JUCE's plain range. JUCE's clamps let NaN through (every comparison with
+// it is false), and a host, a modulation path or a plug-in fed NaN audio can send one; every value
+// JUCE turns into the parameter's own units passes this snap, so a NaN lands on the default before
+// a listener, knob or ramp sees it. Any other value is snapped exactly as the plain range does.
+juce::NormalisableRange<float> rangeOf (float end, float defaultValue)
+{
+    return { 0.0f, end, {}, {}, [defaultValue] (float start, float rangeEnd, float v) {
+                if (std::isnan (v))
+                    return defaultValue;
+                return (v <= start || rangeEnd <= start) ? start : (v >= rangeEnd ? rangeEnd : v);
+            } };
+}
 } // namespace
 
 void ParameterTable::initialise()
@@ -47,7 +62,7 @@ void ParameterTable::initialise()
     auto add = [this] (const juce::String& id, const juce::String& name, float end, float defaultValue) {
         ids.add (id);
         names.add (name);
-        ranges.add (juce::NormalisableRange<float> (0.0f, end, 0.0f, 1.0f));
+        ranges.add (rangeOf (end, defaultValue));
         defaults.add (defaultValue);
     };
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -42,11 +44,17 @@ protected:
         EditorTest::SetUp();
 
         // Slot menu results are the type + 5: Delay, Chorus, Compressor.
-        const char* const slots[] = { "lowband_slot1", "midband_slot1", "highband_slot1" };
-        const int types[] = { 1, 5, 18 };
         for (int band = 0; band < 3; ++band)
             editor->handleSlotMenuResult (slots[band], types[band] + 5);
+        collectKnobs();
+    }
 
+    static constexpr const char* slots[] = { "lowband_slot1", "midband_slot1", "highband_slot1" };
+    static constexpr int types[] = { 1, 5, 18 };
+
+    void collectKnobs()
+    {
+        knobs.clear();
         for (int band = 0; band < 3; ++band)
         {
             auto* container = editor->getBandContainer (band);
@@ -161,5 +169,50 @@ TEST_F (EditorKnobs, DragsStopAtBothEnds)
             EXPECT_NEAR (value (k.id), row.expected, 1e-6) << trace;
         }
     }
+}
+// A NaN from the host (JUCE's clamps let it through) must not reach a knob: a knob given NaN posts
+// its value to itself again and again, and the message loop, which empties its queue before it
+// returns, never returns. Sent to every parameter with the editor open, and before it opens.
+TEST_F (EditorKnobs, ANanFromTheHostLeavesEveryKnobFiniteAndTheMessageLoopFree)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+
+    const auto expectFinite = [this] (const juce::String& trace) {
+        for (const auto& id : processor->paramIDs)
+        {
+            EXPECT_TRUE (std::isfinite (value (id))) << trace << ": " << id;
+            EXPECT_TRUE (std::isfinite (processor->valueTreeState->getRawParameterValue (id)->load())) << trace << ": " << id;
+        }
+        // Checked before the loop runs: a knob holding NaN would keep it from returning.
+        for (const auto& k : knobs)
+            ASSERT_TRUE (std::isfinite (k.knob->getValue())) << trace << ": the knob of " << k.id;
+    };
+
+    for (const auto& id : processor->paramIDs)
+    {
+        set (id, 0.6f);
+        set (id, nan);
+        ASSERT_NO_FATAL_FAILURE (expectFinite ("NaN on " + id));
+        pumpMessagesWithWatchdog (50);
+    }
+    for (const auto& k : knobs)
+    {
+        // A knob whose parameter took NaN still drives it.
+        set (k.id, 0.25f);
+        EXPECT_NEAR (k.knob->getValue(), 0.25, 1e-6) << k.id;
+    }
+
+    editor.reset();
+    for (const auto& id : processor->paramIDs)
+    {
+        set (id, 0.6f);
+        set (id, nan);
+    }
+    for (int band = 0; band < 3; ++band)
+        set (processor->paramIDs[ParameterTable::fxTypeOffset + band * ParameterTable::bandRows], (float) types[band] / 28.0f);
+    openEditor();
+    ASSERT_NO_FATAL_FAILURE (collectKnobs());
+    ASSERT_NO_FATAL_FAILURE (expectFinite ("NaN sent before the editor opened"));
+    pumpMessagesWithWatchdog (50);
 }
 } // namespace

@@ -7,7 +7,11 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <thread>
 
 namespace juce
 {
@@ -34,4 +38,25 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMillis
 inline void pumpMessages (int milliseconds)
 {
     pumpUntil ([] { return false; }, milliseconds);
+}
+
+// Delivers messages for the given time. JUCE's dispatch empties the queue before it returns, so a
+// message that posts itself again keeps it from ever returning: a watchdog then ends the process
+// with a message instead of leaving the test hung.
+inline void pumpMessagesWithWatchdog (int milliseconds, int watchdogMilliseconds = 20000)
+{
+    std::atomic<bool> returned { false };
+    std::thread watchdog ([&returned, watchdogMilliseconds] {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + watchdogMilliseconds;
+        while (! returned && juce::Time::getMillisecondCounterHiRes() < end)
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        if (! returned)
+        {
+            std::fprintf (stderr, "the message loop did not return within %d ms\n", watchdogMilliseconds);
+            std::abort();
+        }
+    });
+    pumpMessages (milliseconds);
+    returned = true;
+    watchdog.join();
 }

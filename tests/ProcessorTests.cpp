@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 namespace
 {
 TEST (Processor, FrameworkAnswers)
@@ -113,6 +117,79 @@ TEST (Processor, EveryDefaultReachesTheEngineBeforeTheFirstBlock)
     p.set ("master_bypass", 1.0f);
     engine.applyPendingParameters();
     EXPECT_TRUE (engine.masterBypassed);
+}
+
+// A host, a modulation path or a plug-in fed NaN audio can send NaN, which JUCE's clamps let
+// through. On every road JUCE hands a value on (the host's set, the plain set, the state tree the
+// undo manager and the attachments write) it must land on the parameter's default before any
+// listener hears it; every other value lands exactly where JUCE's plain range puts it.
+TEST (Processor, AValueThatIsNotANumberLandsOnTheDefault)
+{
+    TestProcessor p;
+    const auto& table = *p->parameterTable;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+
+    struct Heard : juce::AudioProcessorValueTreeState::Listener
+    {
+        std::vector<float> values;
+        void parameterChanged (const juce::String&, float v) override { values.push_back (v); }
+    } heard;
+
+    enum class Road { hostSet, plainSet, stateTree };
+    const std::pair<Road, const char*> roads[] = { { Road::hostSet, "host set" },
+                                                   { Road::plainSet, "plain set" },
+                                                   { Road::stateTree, "state tree" } };
+
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    {
+        const auto& id = p->paramIDs[i];
+        auto& param = p.param (id);
+        const juce::NormalisableRange<float> plain (0.0f, table.ranges[i].end);
+        const auto plainFrom0to1 = [&] (float v) { return plain.snapToLegalValue (plain.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, v))); };
+        const auto plainTo0to1 = [&] (float v) { return plain.convertTo0to1 (plain.snapToLegalValue (v)); };
+        auto tree = p->valueTreeState->state.getChildWithProperty ("id", id);
+        ASSERT_TRUE (tree.isValid()) << id;
+        p->valueTreeState->addParameterListener (id, &heard);
+
+        for (const auto& [road, roadName] : roads)
+            for (const float v : { nan, -nan, inf, -inf, -0.5f, 0.0f, 0.3f, 1.0f, 1.5f })
+            {
+                SCOPED_TRACE (id + ", " + roadName + ", " + juce::String (v));
+                // From a value that is neither the default nor the one sent, so the change is heard.
+                param.setValueNotifyingHost (0.77f);
+                heard.values.clear();
+
+                float expected = 0.0f;
+                switch (road)
+                {
+                    case Road::hostSet:
+                        param.setValueNotifyingHost (v);
+                        expected = plainFrom0to1 (v);
+                        break;
+                    case Road::plainSet:
+                        param.setValue (v);
+                        expected = plainFrom0to1 (v);
+                        break;
+                    case Road::stateTree:
+                        // The tree holds the value in the parameter's own units.
+                        tree.setProperty ("value", v * plain.end, nullptr);
+                        expected = plainFrom0to1 (plainTo0to1 (v * plain.end));
+                        break;
+                }
+                if (std::isnan (v))
+                    expected = table.defaults[i];
+
+                EXPECT_EQ (param.convertFrom0to1 (param.getValue()), expected);
+                EXPECT_EQ (p->valueTreeState->getRawParameterValue (id)->load(), expected);
+                ASSERT_FALSE (heard.values.empty());
+                for (const float h : heard.values)
+                    EXPECT_TRUE (std::isfinite (h)) << h;
+                EXPECT_EQ (heard.values.back(), expected);
+            }
+
+        p->valueTreeState->removeParameterListener (id, &heard);
+    }
 }
 
 TEST (Processor, ReportsTheLimiterLatencyAndFollowsTheMasterLimiter)

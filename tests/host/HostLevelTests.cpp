@@ -8,6 +8,8 @@
 #include <pluginterfaces/vst/ivstunits.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -414,5 +416,248 @@ TEST_F (HostLevel, OutputIsFiniteOnSilenceAndOnASine)
     });
     EXPECT_TRUE (std::isfinite (sinePeak));
     EXPECT_GT (sinePeak, 0.0f);
+}
+
+// Two instances fed the same audio through the host's side: `probe` receives a value a faulty host
+// sends (NaN: the wrapper's clamps let it through), `reference` the value the probe's parameter
+// must then hold, its default. (The hosting side's own parameter keeps what the host sent, so the
+// plug-in's value is read from its saved state.) Each value goes both ways a host sends one: to the edit controller
+// (the hosting side calls it at once on the message thread) and with the next process call. Their
+// outputs must then match sample for sample.
+class HostTwins : public HostLevel
+{
+protected:
+    static constexpr double rate = 48000.0;
+    static constexpr int blockSize = 512;
+    static constexpr float outputBound = 8.0f; // +18 dBFS, for an input peaking at 0.6
+
+    std::unique_ptr<juce::AudioPluginInstance> probe, reference;
+    juce::AudioBuffer<float> input { 2, blockSize }, probeOut { 2, blockSize }, referenceOut { 2, blockSize };
+    juce::Random noise { 23 };
+    int64_t frame = 0;
+
+    void SetUp() override
+    {
+        probe = load (rate, blockSize);
+        reference = load (rate, blockSize);
+        ASSERT_NE (probe, nullptr);
+        ASSERT_NE (reference, nullptr);
+        for (auto* instance : { probe.get(), reference.get() })
+        {
+            instance->setRateAndBufferSizeDetails (rate, blockSize);
+            instance->prepareToPlay (rate, blockSize);
+        }
+    }
+
+    void TearDown() override
+    {
+        for (auto* instance : { probe.get(), reference.get() })
+            if (instance != nullptr)
+                instance->releaseResources();
+    }
+
+    juce::AudioProcessorParameter& parameterOf (juce::AudioPluginInstance& instance, const juce::String& id)
+    {
+        auto* p = findParameter (instance, id);
+        if (p == nullptr)
+        {
+            ADD_FAILURE() << "no parameter " << id;
+            static juce::AudioParameterFloat none ("none", "none", 0.0f, 1.0f, 0.0f);
+            return none;
+        }
+        return *p;
+    }
+
+    void send (const juce::String& id, float toProbe, float toReference)
+    {
+        parameterOf (*probe, id).setValueNotifyingHost (toProbe);
+        parameterOf (*reference, id).setValueNotifyingHost (toReference);
+    }
+
+    void sendBoth (const juce::String& id, float value) { send (id, value, value); }
+
+    float defaultOf (const juce::String& id) { return parameterOf (*reference, id).getDefaultValue(); }
+
+    // What the comparison asks of the two outputs: the same samples, or, where the plug-in draws
+    // random numbers of its own seed (the random panner), the same level within 3 dB.
+    enum class Match { samples, level };
+
+    // Runs blocks of a tone with noise (every band gets some) through both. Fails at the first
+    // output sample that is not finite, beyond the bound, or not matched, and returns false then.
+    bool runBoth (int blocks, const juce::String& trace, Match match = Match::samples)
+    {
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    const double t = (double) (frame + i) / rate;
+                    input.setSample (ch, i, (float) (0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * 300.0 * t)
+                                                     + 0.2 * std::sin (2.0 * juce::MathConstants<double>::pi * 4100.0 * t + ch))
+                                                + 0.1f * (noise.nextFloat() * 2.0f - 1.0f));
+                }
+            frame += blockSize;
+
+            juce::MidiBuffer midi;
+            probeOut.makeCopyOf (input);
+            referenceOut.makeCopyOf (input);
+            probe->processBlock (probeOut, midi);
+            reference->processBlock (referenceOut, midi);
+
+            double probeEnergy = 0.0, referenceEnergy = 0.0;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    const float y = probeOut.getSample (ch, i), r = referenceOut.getSample (ch, i);
+                    if (! std::isfinite (y) || std::abs (y) > outputBound)
+                    {
+                        ADD_FAILURE() << trace << ": block " << b << ", channel " << ch << ", sample " << i << " is " << y;
+                        return false;
+                    }
+                    if (match == Match::samples && y != r)
+                    {
+                        ADD_FAILURE() << trace << ": block " << b << ", channel " << ch << ", sample " << i << " is " << y
+                                      << " where the reference gives " << r;
+                        return false;
+                    }
+                    probeEnergy += (double) y * y;
+                    referenceEnergy += (double) r * r;
+                }
+            if (match == Match::level && std::abs (10.0 * std::log10 ((probeEnergy + 1e-12) / (referenceEnergy + 1e-12))) > 3.0)
+            {
+                ADD_FAILURE() << trace << ": block " << b << " has " << probeEnergy << " of energy where the reference has "
+                              << referenceEnergy;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Neither saved state holds a value that is not a number, and both save the same.
+    void expectSameFiniteStates()
+    {
+        juce::MemoryBlock probeState, referenceState;
+        probe->getStateInformation (probeState);
+        reference->getStateInformation (referenceState);
+        EXPECT_EQ (probeState, referenceState);
+
+        const auto host = probe->getXmlFromBinary (probeState.getData(), (int) probeState.getSize());
+        ASSERT_NE (host, nullptr);
+        auto* component = host->getChildByName ("IComponent");
+        ASSERT_NE (component, nullptr);
+        juce::MemoryBlock componentState;
+        ASSERT_TRUE (componentState.fromBase64Encoding (component->getAllSubText()));
+        const std::string bytes (static_cast<const char*> (componentState.getData()), componentState.getSize());
+        const auto start = bytes.find ("<KUTRESKFREE");
+        const auto end = bytes.find ("</KUTRESKFREE>");
+        ASSERT_TRUE (start != std::string::npos && end != std::string::npos && end > start);
+        const auto state = juce::parseXML (juce::String::fromUTF8 (bytes.data() + start, (int) (end + 14 - start)));
+        ASSERT_NE (state, nullptr);
+
+        int numbers = 0;
+        std::function<void (const juce::XmlElement&)> check = [&] (const juce::XmlElement& e) {
+            for (int a = 0; a < e.getNumAttributes(); ++a)
+            {
+                const auto v = e.getAttributeValue (a).trim().toLowerCase();
+                EXPECT_FALSE (v.contains ("nan") || v.contains ("inf")) << e.getAttributeName (a) << "=" << v;
+                numbers += v.containsOnly ("0123456789.-+e") && v.isNotEmpty() ? 1 : 0;
+            }
+            for (auto* child : e.getChildIterator())
+                check (*child);
+        };
+        check (*state);
+        EXPECT_GE (numbers, 65) << "the state should hold every parameter's value";
+    }
+
+    static juce::String slotControl (int band, int control)
+    {
+        const char* prefixes[] = { "lowband", "midband", "highband" };
+        return juce::String (prefixes[band]) + (control < 5 ? "_fx1knob" + juce::String (control + 1)
+                                                            : "_fx1button" + juce::String (control - 4));
+    }
+
+    static float typeValue (int type) { return (float) type / 28.0f; }
+};
+
+// NaN on each of the five knobs and four buttons of every band under every effect type, and on
+// all nine while the slot is empty before each type is chosen: nothing crashes, the output stays
+// finite and bounded, an ordinary move afterwards is heard as it would be without the NaN, and the
+// saved state holds the default.
+TEST_F (HostTwins, NanOnAnEffectControlIsHeardAsTheDefault)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const char* typeIds[] = { "lowband_fxslot1", "midband_fxslot1", "highband_fxslot1" };
+    constexpr int randomPanner = 10;
+
+    for (int band = 0; band < 3; ++band)
+        for (int type = 0; type < 24; ++type)
+        {
+            const auto where = juce::String (typeIds[band]) + " type " + juce::String (type);
+            const auto match = type == randomPanner ? Match::level : Match::samples;
+
+            sendBoth (typeIds[band], typeValue (0));
+            for (int control = 0; control < 9; ++control)
+            {
+                sendBoth (slotControl (band, control), 0.6f);
+                send (slotControl (band, control), nan, defaultOf (slotControl (band, control)));
+            }
+            ASSERT_TRUE (runBoth (1, where + ", NaN on every control of the empty slot"));
+            sendBoth (typeIds[band], typeValue (type));
+            ASSERT_TRUE (runBoth (3, where + " chosen", match));
+
+            for (int control = 0; control < 9; ++control)
+            {
+                const auto id = slotControl (band, control);
+                sendBoth (id, 0.6f);
+                ASSERT_TRUE (runBoth (1, where + ", " + id + " at 0.6", match));
+                send (id, nan, defaultOf (id));
+                ASSERT_TRUE (runBoth (2, where + ", NaN on " + id, match));
+                sendBoth (id, control < 5 ? 0.35f : 1.0f);
+                ASSERT_TRUE (runBoth (2, where + ", " + id + " moved after the NaN", match));
+            }
+
+            // Delay lines still ring with what the random panner left in them.
+            if (type == randomPanner)
+            {
+                sendBoth (typeIds[band], typeValue (0));
+                ASSERT_TRUE (runBoth (4, where + " left", Match::level));
+            }
+        }
+
+    expectSameFiniteStates();
+}
+
+// NaN on every strip, master and crossover control and on the effect type, each from a value
+// away from its default: the same.
+TEST_F (HostTwins, NanOnAStripMasterOrCrossoverControlIsHeardAsTheDefault)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const char* prefixes[] = { "lowband", "midband", "highband" };
+    const int types[] = { 1, 5, 18 };
+
+    for (int band = 0; band < 3; ++band)
+        sendBoth (juce::String (prefixes[band]) + "_fxslot1", typeValue (types[band]));
+    ASSERT_TRUE (runBoth (4, "effects chosen"));
+
+    std::vector<juce::String> ids;
+    for (const auto* prefix : prefixes)
+        for (const auto* control : { "_input", "_width", "_pan", "_output", "_limit", "_mute", "_solo", "_bypass",
+                                     "_slotonoff1", "_fxslot1" })
+            ids.push_back (juce::String (prefix) + control);
+    for (const auto* id : { "master_input", "master_output", "master_width", "master_pan", "master_limit",
+                            "master_bypass", "lowmid_freq", "midhigh_freq" })
+        ids.push_back (id);
+
+    for (const auto& id : ids)
+    {
+        sendBoth (id, 0.8f);
+        ASSERT_TRUE (runBoth (2, id + " at 0.8"));
+        send (id, nan, defaultOf (id));
+        ASSERT_TRUE (runBoth (3, "NaN on " + id));
+        sendBoth (id, 0.3f);
+        ASSERT_TRUE (runBoth (3, id + " moved after the NaN"));
+    }
+
+    expectSameFiniteStates();
 }
 } // namespace
