@@ -1,5 +1,6 @@
 #include "KuPresetFile.h"
 
+#include "KuSmallTextFile.h"
 #include "Kutresk_freeAudioProcessor.h"
 
 bool KuPresetFile::hasPresetExtension (const juce::File& file)
@@ -14,10 +15,11 @@ juce::File KuPresetFile::withPresetExtension (const juce::File& file)
 
 std::unique_ptr<juce::XmlElement> KuPresetFile::read (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    const auto text = KuSmallTextFile::read (file);
+    if (! text.has_value())
         return nullptr;
 
-    return Kutresk_freeAudioProcessor::parseStateDocument (file.loadFileAsString());
+    return Kutresk_freeAudioProcessor::parseStateDocument (*text);
 }
 
 bool KuPresetFile::load (Kutresk_freeAudioProcessor& processor, const juce::String& path)

@@ -26,8 +26,9 @@ struct KuPresetFile
     // Bass.txt -> Bass.txt.kupreset, Bass.KUPRESET unchanged.
     static juce::File withPresetExtension (const juce::File& file);
 
-    // The top-level element of a preset file; nullptr when the file is missing, unreadable, not
-    // well-formed XML or cut off before its element is closed.
+    // The top-level element of a preset file; nullptr when the file is missing, unreadable, far
+    // larger than any preset (it is not read then), not well-formed XML or cut off before its
+    // element is closed.
     static std::unique_ptr<juce::XmlElement> read (const juce::File& file);
 
     // Loads a preset file into the processor; true when its state was applied. The file becomes

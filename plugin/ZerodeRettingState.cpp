@@ -1,5 +1,7 @@
 #include "ZerodeRettingState.h"
 
+#include "KuSmallTextFile.h"
+
 namespace
 {
 // Reads the leading integer of a text as C's atoi does: blanks, a sign, then digits.
@@ -37,13 +39,14 @@ juce::File ZerodeRettingState::getDefaultPresetFolder() const
 
 std::unique_ptr<juce::XmlElement> ZerodeRettingState::readSettingsRoot() const
 {
-    const auto file = getSettingsFile();
-    if (! file.existsAsFile())
+    // A file far larger than any settings file is not read and counts as spoilt. The parser
+    // accepts a cut-off document; a settings file with any parse error counts as spoilt too, and
+    // one with another root element is not ours.
+    const auto text = KuSmallTextFile::read (getSettingsFile());
+    if (! text.has_value())
         return nullptr;
 
-    // The parser accepts a cut-off document; a settings file with any parse error counts as spoilt,
-    // and one with another root element is not ours.
-    juce::XmlDocument document (file);
+    juce::XmlDocument document (*text);
     auto root = document.getDocumentElement();
     if (! document.getLastParseError().isEmpty() || root == nullptr || ! root->hasTagName ("KUTRESKFREE"))
         return nullptr;

@@ -1,6 +1,8 @@
 #include "EditorTestSupport.h"
+#include "FileReadProbe.h"
 #include "KuMainMenuCommands.h"
 #include "KuPresetFile.h"
+#include "KuSmallTextFile.h"
 #include "KuTRESK_BandMainAndFxPanel.h"
 #include "KuTRESK_GuiMain.h"
 #include "PresetTestSupport.h"
@@ -9,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
 namespace
 {
@@ -220,12 +223,56 @@ TEST_F (EditorMenus, ACutOffPresetChangesNothingFromTheMenuOrTheStepButtons)
     EXPECT_EQ (processor->presetName.toString(), "Whole");
 }
 
+// Ways a preset fails to load: cut off, or far larger than any preset (a whole preset followed
+// by a gigabyte of zeros), which is refused without being read.
+struct BrokenPreset
+{
+    const char* name;
+    bool (*spoil) (const juce::File&);
+    bool large;
+
+    friend void PrintTo (const BrokenPreset& b, std::ostream* os) { *os << b.name; }
+};
+
+constexpr juce::int64 oversizedPreset = juce::int64 (1) << 30;
+
+const BrokenPreset brokenPresets[] = {
+    { "CutOff",
+      [] (const juce::File& file) {
+          const auto text = file.loadFileAsString();
+          const auto cut = text.substring (0, text.length() / 2);
+          return file.replaceWithData (cut.toRawUTF8(), cut.getNumBytesAsUTF8());
+      },
+      false },
+    { "FarLargerThanAnyPreset",
+      [] (const juce::File& file) { return makeSparseFile (file, file.loadFileAsString(), oversizedPreset); },
+      true },
+};
+
+class EditorMenusBrokenPreset : public EditorMenus, public ::testing::WithParamInterface<BrokenPreset>
+{
+};
+
 // A preset that does not load must not stop the step buttons: the step after it goes on to the
 // next file. The broken file is never loaded nor written, its step changes nothing, and "Save"
 // still writes the preset that last loaded. Each step is pressed twice before the load runs: both
-// presses start from the same place and ask for the same preset.
-TEST_F (EditorMenus, StepButtonsPassAPresetThatDoesNotLoad)
+// presses start from the same place and ask for the same preset. A file far larger than any preset
+// is not even read, so its step neither stalls the host nor fills its memory.
+TEST_P (EditorMenusBrokenPreset, StepButtonsPassAPresetThatDoesNotLoad)
 {
+    const auto& kind = GetParam();
+
+    // A file's size, time and first bytes: a large file is never read whole, not even here.
+    const auto fingerprint = [] (const juce::File& file) {
+        juce::FileInputStream in (file);
+        juce::MemoryBlock head;
+        if (in.openedOk())
+            in.readIntoMemoryBlock (head, 65536);
+        return juce::String (file.getSize()) + " " + juce::String (file.getLastModificationTime().toMilliseconds()) + " "
+               + juce::String ((juce::int64) std::hash<std::string> {} (
+                   std::string (static_cast<const char*> (head.getData()), head.getSize())));
+    };
+
     juce::Random random (34);
     const auto makePreset = [&] (const juce::String& name) {
         for (const auto& id : processor->paramIDs)
@@ -241,12 +288,10 @@ TEST_F (EditorMenus, StepButtonsPassAPresetThatDoesNotLoad)
     const auto last = makePreset ("C");
     stateOf.emplace ("C", StateRecord (processor));
 
-    const auto text = broken.loadFileAsString();
-    const auto cutText = text.substring (0, text.length() / 2);
-    ASSERT_TRUE (broken.replaceWithData (cutText.toRawUTF8(), cutText.getNumBytesAsUTF8()));
+    ASSERT_TRUE (kind.spoil (broken));
+    ASSERT_EQ (broken.getSize() > KuSmallTextFile::maxBytes, kind.large);
     ASSERT_EQ (KuPresetFile::read (broken), nullptr);
-    juce::MemoryBlock brokenBytes;
-    ASSERT_TRUE (broken.loadFileAsData (brokenBytes));
+    const auto brokenPrint = fingerprint (broken);
 
     processor->presetLocation = folder.getFullPathName();
     const auto requestThroughTheGate = [&] (int presetId, const std::function<void()>& request) {
@@ -274,7 +319,16 @@ TEST_F (EditorMenus, StepButtonsPassAPresetThatDoesNotLoad)
         };
         ASSERT_EQ (processor->currentPresetFile, pass.from.getFullPathName());
 
+        const FileReadProbe probe;
         requestThroughTheGate (pass.brokenId, pressTwice);
+        if (kind.large)
+        {
+            EXPECT_LT (probe.peakGrowth(), oversizedPreset / 4);
+            if (const auto read = probe.bytesRead())
+            {
+                EXPECT_LT (*read, KuSmallTextFile::maxBytes);
+            }
+        }
         StateRecord (processor).expectEqual (stateOf.at (fromName));
         EXPECT_EQ (processor->currentPresetFile, pass.from.getFullPathName());
 
@@ -286,15 +340,16 @@ TEST_F (EditorMenus, StepButtonsPassAPresetThatDoesNotLoad)
         ASSERT_NE (saved, nullptr);
         EXPECT_EQ ((float) saved->getDoubleAttribute ("midband_output"), value ("midband_output"));
         stateOf.insert_or_assign (fromName, StateRecord (processor));
-        juce::MemoryBlock bytesNow;
-        ASSERT_TRUE (broken.loadFileAsData (bytesNow));
-        EXPECT_EQ (bytesNow, brokenBytes);
+        EXPECT_EQ (fingerprint (broken), brokenPrint);
 
         requestThroughTheGate (pass.toId, pressTwice);
         StateRecord (processor).expectEqual (stateOf.at (pass.to.getFileNameWithoutExtension()));
         EXPECT_EQ (processor->currentPresetFile, pass.to.getFullPathName());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (EditorMenus, EditorMenusBrokenPreset, ::testing::ValuesIn (brokenPresets),
+                          [] (const auto& row) { return std::string (row.param.name); });
 
 TEST_F (EditorMenus, InitializeWithBActiveAndAnEditedStateGivesTheDefaults)
 {

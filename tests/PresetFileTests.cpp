@@ -1,4 +1,5 @@
 #include "KuPresetFile.h"
+#include "KuSmallTextFile.h"
 #include "PresetTestSupport.h"
 #include "ProcessorTestSupport.h"
 
@@ -18,6 +19,12 @@ void randomise (TestProcessor& p, juce::Random& random)
     const int orders[] = { 54321, 31524, 24153, 12345 };
     for (auto& order : p->slotOrderValues)
         order = orders[random.nextInt (4)];
+}
+
+// The text followed by blanks, which a preset may end with, up to `bytes` bytes.
+juce::String padTo (const juce::String& text, juce::int64 bytes)
+{
+    return text + juce::String::repeatedString (" ", (int) (bytes - (juce::int64) text.getNumBytesAsUTF8()));
 }
 
 class PresetFile : public PresetFolderTest
@@ -84,6 +91,7 @@ TEST_F (PresetFile, AFileThatDoesNotLoadChangesNothingAndDoesNotBecomeCurrent)
         { "another element", "<?xml version=\"1.0\"?>\n<OTHERPLUGIN lowband_input=\"0.9\"/>" },
         { "cut off", fullState.substring (0, fullState.length() / 2) },
         { "unclosed", "<KUTRESKFREE presetName=\"Broken\" lowband_input=\"0.9\"><snapshot>" },
+        { "a whole preset, padded past the size limit", padTo (fullState, KuSmallTextFile::maxBytes + 1) },
     };
 
     randomise (p, random);
@@ -105,6 +113,22 @@ TEST_F (PresetFile, AFileThatDoesNotLoadChangesNothingAndDoesNotBecomeCurrent)
         EXPECT_EQ (KuPresetFile::save (*p), KuPresetFile::SaveResult::saved);
         EXPECT_EQ (file.loadFileAsString(), c.text) << "Save writes the current file, not the rejected one";
     }
+}
+
+// A preset up to the size limit loads: the limit only keeps out files far larger than any preset.
+TEST_F (PresetFile, APresetAsLargeAsTheSizeLimitLoads)
+{
+    randomise (p, random);
+    const auto file = root.getChildFile ("Large.kupreset");
+    ASSERT_TRUE (KuPresetFile::saveAs (*p, file));
+    const StateRecord saved (p);
+    const auto padded = padTo (file.loadFileAsString(), KuSmallTextFile::maxBytes);
+    ASSERT_TRUE (file.replaceWithData (padded.toRawUTF8(), padded.getNumBytesAsUTF8()));
+    ASSERT_EQ (file.getSize(), KuSmallTextFile::maxBytes);
+
+    randomise (p, random);
+    EXPECT_TRUE (KuPresetFile::load (*p, file.getFullPathName()));
+    StateRecord (p).expectEqual (saved);
 }
 
 TEST_F (PresetFile, AFileThatHasGoneEmptiesTheCurrentFile)

@@ -1,3 +1,5 @@
+#include "FileReadProbe.h"
+#include "KuSmallTextFile.h"
 #include "ZerodeRettingState.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +144,34 @@ TEST_F (SettingsFile, MalformedFilesAreReplacedByTheDefaults)
         ASSERT_NE (xml, nullptr);
         EXPECT_EQ (xml->getIntAttribute ("window_width"), 943);
     }
+}
+
+// A file far larger than any settings file (whole settings followed by a gigabyte of zeros) is not
+// read: it counts as spoilt and is replaced by the defaults.
+TEST_F (SettingsFile, AFileFarLargerThanAnySettingsIsNotReadAndCountsAsSpoilt)
+{
+    constexpr juce::int64 oversized = juce::int64 (1) << 30;
+    writeFile ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<KUTRESKFREE presetLocation=\"" + root.getFullPathName()
+               + "\" window_width=\"1200\" window_height=\"346\"/>\n");
+    const auto file = makeState().getSettingsFile();
+    ASSERT_TRUE (makeSparseFile (file, file.loadFileAsString(), oversized));
+
+    const FileReadProbe probe;
+    auto state = makeState();
+    state.loadSettings();
+    EXPECT_LT (probe.peakGrowth(), oversized / 4);
+    if (const auto read = probe.bytesRead())
+    {
+        EXPECT_LT (*read, KuSmallTextFile::maxBytes);
+    }
+
+    EXPECT_EQ (state.windowWidth, 943);
+    EXPECT_EQ (state.windowHeight, 272);
+    EXPECT_EQ (state.presetLocation.toString(), state.getDefaultPresetFolder().getFullPathName());
+    EXPECT_LT (file.getSize(), KuSmallTextFile::maxBytes);
+    auto xml = readFile();
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getIntAttribute ("window_width"), 943);
 }
 
 TEST_F (SettingsFile, SaveKeepsFurtherContentAndUpdatesInPlace)

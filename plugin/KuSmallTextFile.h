@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+// Preset and settings files are read whole on the message thread. One the plug-in writes is
+// about 5 KB, so a file far larger is not one of them, and reading it would stall the host and
+// could exhaust its memory.
+namespace KuSmallTextFile
+{
+inline constexpr juce::int64 maxBytes = 1024 * 1024;
+
+// The file's text, decoded as JUCE decodes a whole file; nothing when the file is missing,
+// unreadable or larger than maxBytes. Never reads more than maxBytes + 1 bytes.
+std::optional<juce::String> read (const juce::File& file);
+} // namespace KuSmallTextFile
