@@ -353,6 +353,23 @@ TEST_F (HostLevel, StateRoundTripsThroughTheHostChunk)
     EXPECT_EQ (state, again);
 }
 
+// What the hosting side saves: XML whose "IComponent" element holds the plug-in's own state in
+// base64. `component` is null when the chunk is not of that form.
+struct HostChunk
+{
+    std::unique_ptr<juce::XmlElement> host;
+    juce::XmlElement* component = nullptr;
+    juce::MemoryBlock componentState;
+
+    explicit HostChunk (const juce::MemoryBlock& saved)
+        : host (juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize()))
+    {
+        auto* element = host != nullptr ? host->getChildByName ("IComponent") : nullptr;
+        if (element != nullptr && componentState.fromBase64Encoding (element->getAllSubText()))
+            component = element;
+    }
+};
+
 // A project whose plug-in state was cut short (the wrapper hands on the bytes that are there, and
 // the state's own length word still counts the whole text): the plug-in keeps every value.
 TEST_F (HostLevel, AStateCutShortLeavesEveryValueAsItWas)
@@ -366,12 +383,11 @@ TEST_F (HostLevel, AStateCutShortLeavesEveryValueAsItWas)
         findParameter (*instance, row.id)->setValueNotifyingHost (random.nextFloat());
     juce::MemoryBlock saved;
     instance->getStateInformation (saved);
-    const auto host = instance->getXmlFromBinary (saved.getData(), (int) saved.getSize());
-    ASSERT_NE (host, nullptr);
-    auto* component = host->getChildByName ("IComponent");
-    ASSERT_NE (component, nullptr);
-    juce::MemoryBlock componentState;
-    ASSERT_TRUE (componentState.fromBase64Encoding (component->getAllSubText()));
+    const HostChunk chunk (saved);
+    ASSERT_NE (chunk.component, nullptr);
+    auto* component = chunk.component;
+    const auto& host = chunk.host;
+    const auto& componentState = chunk.componentState;
 
     for (const auto& row : rows)
         findParameter (*instance, row.id)->setValueNotifyingHost (random.nextFloat());
@@ -541,13 +557,9 @@ protected:
         reference->getStateInformation (referenceState);
         EXPECT_EQ (probeState, referenceState);
 
-        const auto host = probe->getXmlFromBinary (probeState.getData(), (int) probeState.getSize());
-        ASSERT_NE (host, nullptr);
-        auto* component = host->getChildByName ("IComponent");
-        ASSERT_NE (component, nullptr);
-        juce::MemoryBlock componentState;
-        ASSERT_TRUE (componentState.fromBase64Encoding (component->getAllSubText()));
-        const std::string bytes (static_cast<const char*> (componentState.getData()), componentState.getSize());
+        const HostChunk chunk (probeState);
+        ASSERT_NE (chunk.component, nullptr);
+        const std::string bytes (static_cast<const char*> (chunk.componentState.getData()), chunk.componentState.getSize());
         const auto start = bytes.find ("<KUTRESKFREE");
         const auto end = bytes.find ("</KUTRESKFREE>");
         ASSERT_TRUE (start != std::string::npos && end != std::string::npos && end > start);
