@@ -15,6 +15,7 @@ FlangerChannel::FlangerChannel (float rate)
     depthRange = 0.007f * sampleRate;
     offsetRange = 0.008f * sampleRate;
     feedback.setValue (0.5f);
+    sweepDepth = depth.getCurrentValue();
 }
 
 void FlangerChannel::setSampleRate (float rate)
@@ -23,6 +24,8 @@ void FlangerChannel::setSampleRate (float rate)
     baseDelay = baseTime * rate;
     depthRange = 0.007f * rate;
     offsetRange = 0.008f * rate;
+    // The depth jumped to its target and the line is empty: nothing to glide from.
+    sweepDepth = depth.getCurrentValue();
 }
 
 void FlangerChannel::reset() noexcept
@@ -42,7 +45,17 @@ FlangerChannel::Running FlangerChannel::begin() noexcept
 {
     auto sweep = beginSweep();
     currentDepth = depth.getNextValue();
-    return { sweep, (1.0f - currentDepth) * offsetRange, depthRange, baseDelay, lfoShape };
+    const float start = (1.0f - currentDepth) * offsetRange;
+    float startStep = 0.0f;
+
+    // An empty block leaves the glide where it was.
+    if (blockLength > 0)
+    {
+        startStep = (start - (1.0f - sweepDepth) * offsetRange) / (float) blockLength;
+        sweepDepth = currentDepth;
+    }
+
+    return { sweep, start, startStep, (float) blockLength, depthRange, baseDelay, lfoShape };
 }
 
 void FlangerChannel::end (const Running& running, float* x, int numSamples) noexcept
@@ -54,7 +67,15 @@ void FlangerChannel::end (const Running& running, float* x, int numSamples) noex
 
 void FlangerChannel::process (float* x, const float* phases, int numSamples) noexcept
 {
+    blockLength = numSamples;
     runChannel (*this, x, phases, numSamples);
+}
+
+void runChannelPair (FlangerChannel& left, FlangerChannel& right, float* leftSamples, float* rightSamples,
+                     const float* leftPhases, const float* rightPhases, int numSamples) noexcept
+{
+    left.blockLength = right.blockLength = numSamples;
+    runChannelPair<FlangerChannel> (left, right, leftSamples, rightSamples, leftPhases, rightPhases, numSamples);
 }
 
 template class KuChannelPairEffect<FlangerChannel>;

@@ -21,12 +21,16 @@ struct FlangerChannel : KuSweptDelayChannel
     struct Running
     {
         Sweep sweep;
-        float sweepStart, depthRange, baseDelay, lfoShape;
+        float sweepStart, startStep, stepsLeft, depthRange, baseDelay, lfoShape;
 
         float step (float x, float phase) noexcept
         {
+            // The depth ramp steps once a block, and a step moves the whole sweep by several samples:
+            // the start glides there sample by sample instead, landing on the block's value exactly
+            // at its last sample, so that the interpolated read does not ring at every block edge.
+            stepsLeft -= 1.0f;
             lfoShape = squaredTriangle (phase);
-            sweep.setDelay (sweepStart + lfoShape * depthRange + baseDelay + 1.0f);
+            sweep.setDelay (sweepStart - stepsLeft * startStep + lfoShape * depthRange + baseDelay + 1.0f);
             const float y = sweep.read();
             sweep.feed (sweep.feedback * y, x);
             return y;
@@ -40,7 +44,17 @@ struct FlangerChannel : KuSweptDelayChannel
     float baseDelay = 0.0f;
     float depthRange = 0.0f;
     float offsetRange = 0.0f;
+
+    // The depth of the sweep's start at the last sample played, where the next block's glide begins.
+    float sweepDepth = 0.0f;
+    // The length of the block that begin() spreads the glide over, set by the two loops that
+    // know it (process and runChannelPair) just before they call begin().
+    int blockLength = 0;
 };
+
+// Both channels in the shared loop, once each knows the block's length.
+void runChannelPair (FlangerChannel& left, FlangerChannel& right, float* leftSamples, float* rightSamples,
+                     const float* leftPhases, const float* rightPhases, int numSamples) noexcept;
 
 extern template class KuChannelPairEffect<FlangerChannel>;
 
