@@ -40,7 +40,7 @@ void ChorusChannel::setControl (int index, float v) noexcept
     setDepthFeedbackGainMix (index, v, feedback, depthFromKnob, feedbackFromKnob);
 }
 
-ChorusChannel::Running ChorusChannel::begin() noexcept
+ChorusChannel::Running ChorusChannel::begin (int) noexcept
 {
     auto sweep = beginSweep();
     currentDepth = depth.getNextValue();

@@ -46,7 +46,7 @@ struct ChorusChannel : KuSweptDelayChannel
         }
     };
 
-    Running begin() noexcept;
+    Running begin (int numSamples) noexcept;
     void end (const Running& running, float* x, int numSamples) noexcept;
 
     float baseTime = 0.007f;

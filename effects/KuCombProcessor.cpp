@@ -45,7 +45,7 @@ void CombChannel::setControl (int index, float v) noexcept
     }
 }
 
-CombChannel::Running CombChannel::begin() noexcept
+CombChannel::Running CombChannel::begin (int) noexcept
 {
     auto sweep = beginSweep();
     const float longest = delayTime.getNextValue() * sampleRate;

@@ -36,7 +36,7 @@ struct CombChannel : KuSweptDelayChannel
         }
     };
 
-    Running begin() noexcept;
+    Running begin (int numSamples) noexcept;
     void end (const Running& running, float* x, int numSamples) noexcept;
 
     KuSmoothedValue delayTime;

@@ -41,7 +41,7 @@ void FlangerChannel::setControl (int index, float v) noexcept
     setDepthFeedbackGainMix (index, v, feedback, depthFromKnob, feedbackFromKnob);
 }
 
-FlangerChannel::Running FlangerChannel::begin() noexcept
+FlangerChannel::Running FlangerChannel::begin (int numSamples) noexcept
 {
     auto sweep = beginSweep();
     currentDepth = depth.getNextValue();
@@ -49,13 +49,13 @@ FlangerChannel::Running FlangerChannel::begin() noexcept
     float startStep = 0.0f;
 
     // An empty block leaves the glide where it was.
-    if (blockLength > 0)
+    if (numSamples > 0)
     {
-        startStep = (start - (1.0f - sweepDepth) * offsetRange) / (float) blockLength;
+        startStep = (start - (1.0f - sweepDepth) * offsetRange) / (float) numSamples;
         sweepDepth = currentDepth;
     }
 
-    return { sweep, start, startStep, (float) blockLength, depthRange, baseDelay, lfoShape };
+    return { sweep, start, startStep, (float) numSamples, depthRange, baseDelay, lfoShape };
 }
 
 void FlangerChannel::end (const Running& running, float* x, int numSamples) noexcept
@@ -67,15 +67,7 @@ void FlangerChannel::end (const Running& running, float* x, int numSamples) noex
 
 void FlangerChannel::process (float* x, const float* phases, int numSamples) noexcept
 {
-    blockLength = numSamples;
     runChannel (*this, x, phases, numSamples);
-}
-
-void runChannelPair (FlangerChannel& left, FlangerChannel& right, float* leftSamples, float* rightSamples,
-                     const float* leftPhases, const float* rightPhases, int numSamples) noexcept
-{
-    left.blockLength = right.blockLength = numSamples;
-    runChannelPair<FlangerChannel> (left, right, leftSamples, rightSamples, leftPhases, rightPhases, numSamples);
 }
 
 template class KuChannelPairEffect<FlangerChannel>;

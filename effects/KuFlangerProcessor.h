@@ -37,7 +37,7 @@ struct FlangerChannel : KuSweptDelayChannel
         }
     };
 
-    Running begin() noexcept;
+    Running begin (int numSamples) noexcept;
     void end (const Running& running, float* x, int numSamples) noexcept;
 
     float baseTime = 0.002f;
@@ -47,14 +47,7 @@ struct FlangerChannel : KuSweptDelayChannel
 
     // The depth of the sweep's start at the last sample played, where the next block's glide begins.
     float sweepDepth = 0.0f;
-    // The length of the block that begin() spreads the glide over, set by the two loops that
-    // know it (process and runChannelPair) just before they call begin().
-    int blockLength = 0;
 };
-
-// Both channels in the shared loop, once each knows the block's length.
-void runChannelPair (FlangerChannel& left, FlangerChannel& right, float* leftSamples, float* rightSamples,
-                     const float* leftPhases, const float* rightPhases, int numSamples) noexcept;
 
 extern template class KuChannelPairEffect<FlangerChannel>;
 

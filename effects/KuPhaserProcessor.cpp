@@ -54,7 +54,7 @@ void PhaserChannel::setControl (int index, float v) noexcept
     setDepthFeedbackGainMix (index, v, feedback, depthFromKnob, feedbackFromKnob);
 }
 
-PhaserChannel::Running PhaserChannel::begin() noexcept
+PhaserChannel::Running PhaserChannel::begin (int) noexcept
 {
     currentFeedback = feedback.getNextValue();
     currentDepth = depth.getNextValue();

@@ -92,7 +92,7 @@ struct PhaserChannel : KuModulationChannel
         }
     };
 
-    Running begin() noexcept;
+    Running begin (int numSamples) noexcept;
     void end (const Running& running, float* x, int numSamples) noexcept;
 
     std::array<float, numStages> stageSweep { 3267.0f, 4752.0f, 9702.0f };

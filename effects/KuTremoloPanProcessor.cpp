@@ -35,7 +35,7 @@ void TremoloPanChannel::setControl (int index, float v) noexcept
     }
 }
 
-TremoloPanChannel::Running TremoloPanChannel::begin() noexcept
+TremoloPanChannel::Running TremoloPanChannel::begin (int) noexcept
 {
     currentDepth = depth.getNextValue();
     return { currentDepth, shape };
@@ -54,8 +54,8 @@ void TremoloPanChannel::process (float* x, const float* phases, int numSamples) 
 void runChannelPair (TremoloPanChannel& left, TremoloPanChannel& right, float* leftSamples, float* rightSamples,
                      const float* leftPhases, const float* rightPhases, int numSamples) noexcept
 {
-    const auto l = left.begin();
-    const auto r = right.begin();
+    const auto l = left.begin (numSamples);
+    const auto r = right.begin (numSamples);
     float* leftWet = left.workBuffer.getWritePointer (0);
     float* rightWet = right.workBuffer.getWritePointer (0);
 

@@ -33,7 +33,7 @@ struct TremoloPanChannel : KuModulationChannel
         float step (float x, float phase) const noexcept { return (1.0f - pull (phase) * depth) * x; }
     };
 
-    Running begin() noexcept;
+    Running begin (int numSamples) noexcept;
     void end (const Running& running, float* x, int numSamples) noexcept;
 
     float shape = 1.0f;

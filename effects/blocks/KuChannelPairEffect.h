@@ -21,7 +21,7 @@
 //   void reset() noexcept;                         its reset values
 //   void setControl (int index, float v) noexcept; knobs 2-5 (index 1-4)
 //   juce::AudioBuffer<float> workBuffer;           its wet signal, grown with the block size
-//   Running begin() noexcept;                      the block's control steps and a copy of its states
+//   Running begin (int numSamples) noexcept;       the block's control steps and a copy of its states
 //   void end (const Running&, float* x, int numSamples) noexcept;  states back, wet mixed into x
 // where Running::step (float x, float phase) returns one wet sample. runChannelPair runs both
 // channels' steps in one loop; a channel type may overload it.
@@ -30,7 +30,7 @@
 template <typename Channel>
 void runChannel (Channel& channel, float* x, const float* phases, int numSamples) noexcept
 {
-    auto running = channel.begin();
+    auto running = channel.begin (numSamples);
     float* wet = channel.workBuffer.getWritePointer (0);
     for (int i = 0; i < numSamples; ++i)
         wet[i] = running.step (x[i], phases[i]);
@@ -43,8 +43,8 @@ template <typename Channel>
 void runChannelPair (Channel& left, Channel& right, float* leftSamples, float* rightSamples,
                      const float* leftPhases, const float* rightPhases, int numSamples) noexcept
 {
-    auto l = left.begin();
-    auto r = right.begin();
+    auto l = left.begin (numSamples);
+    auto r = right.begin (numSamples);
     float* leftWet = left.workBuffer.getWritePointer (0);
     float* rightWet = right.workBuffer.getWritePointer (0);
     for (int i = 0; i < numSamples; ++i)
