@@ -111,8 +111,9 @@ void FreqShifterChannel::beginBlock (const float* samples, const float* phases, 
 
     float* input = workBuffer.getWritePointer (1);
     juce::FloatVectorOperations::copy (input, samples, numSamples);
+    // Past what the previous block wrote, the carried channel still holds an older block's tail.
     if (fb > 0.0f)
-        juce::FloatVectorOperations::add (input, workBuffer.getReadPointer (3), numSamples);
+        juce::FloatVectorOperations::add (input, workBuffer.getReadPointer (3), juce::jmin (numSamples, carriedLength));
 }
 
 void FreqShifterChannel::runAllpasses (int numSamples) noexcept
@@ -147,6 +148,7 @@ void FreqShifterChannel::endBlock (float* samples, float fb, int numSamples) noe
             const float s = fb * wet[i];
             carried[i] = s / (1.0f + 0.28f * s * s);
         }
+        carriedLength = numSamples;
     }
 
     applyWetLevelRamp (wet, numSamples, previousWetLevel, wetGain * wetMix);

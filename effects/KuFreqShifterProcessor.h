@@ -62,6 +62,7 @@ struct FreqShifterChannel
     float carrierB = 0.0f; // smoothed carrier a quarter period later
     int updateCountdown = 0;
     juce::AudioBuffer<float> workBuffer;
+    int carriedLength = 0; // samples of work channel 3 the last feedback block wrote
     KuSmoothedValue dryMix;
     KuSmoothedValue feedback;
 

@@ -159,6 +159,53 @@ TEST (FreqShifter, FeedbackIsBoundedBySoftClip)
     EXPECT_LE (largestCarried, 0.94492f); // 1 / (2 sqrt 0.28)
 }
 
+// The feedback returns one block later at the same position; a block longer than the one before
+// must find silence where the shorter block wrote nothing, not the tail of an older block.
+TEST (FreqShifter, ALongerBlockAfterShortOnesCarriesNoOlderFeedback)
+{
+    struct Case
+    {
+        int longBlock, shortBlock;
+    };
+    for (const Case c : { Case { 4096, 64 }, Case { 2048, 1 }, Case { 512, 100 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.longBlock << " then " << c.shortBlock);
+        constexpr double rate = 48000.0;
+        auto shifter = makeShifter (rate, c.longBlock);
+        shifter->setParameter (0, 0.5f);
+        shifter->setParameter (2, 1.0f);
+        shifter->setParameter (4, 1.0f);
+
+        juce::AudioBuffer<float> buffer (2, c.longBlock);
+        juce::MidiBuffer midi;
+        double phase = 0.0;
+        for (int block = 0; block < 12; ++block)
+        {
+            for (int i = 0; i < c.longBlock; ++i, phase += 1000.0 / rate)
+                buffer.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * phase));
+            buffer.copyFrom (1, 0, buffer, 0, 0, c.longBlock);
+            shifter->process (buffer, midi, c.longBlock);
+        }
+        ASSERT_GT (buffer.getMagnitude (0, 0, c.longBlock), 0.1f) << "the tone reaches the output";
+
+        // Half a second of silence in short blocks: the loop dies away.
+        float lastShort = 0.0f;
+        for (int done = 0; done < (int) rate / 2; done += c.shortBlock)
+        {
+            buffer.clear();
+            shifter->process (buffer, midi, c.shortBlock);
+            lastShort = std::max (buffer.getMagnitude (0, 0, c.shortBlock), buffer.getMagnitude (1, 0, c.shortBlock));
+        }
+        ASSERT_LT (lastShort, 1.0e-6f);
+
+        buffer.clear();
+        shifter->process (buffer, midi, c.longBlock);
+        EXPECT_EQ (firstBadSample (buffer, c.longBlock), -1);
+        EXPECT_LT (buffer.getMagnitude (0, 0, c.longBlock), 1.0e-6f);
+        EXPECT_LT (buffer.getMagnitude (1, 0, c.longBlock), 1.0e-6f);
+    }
+}
+
 TEST (FreqShifter, ResetSwitchesOffAndRestoresTheControls)
 {
     auto shifter = makeShifter (48000.0);
