@@ -359,7 +359,7 @@ void Kutresk_freeAudioProcessor::parameterChanged (const juce::String& parameter
     engine->parameterChanged (parameterID, newValue);
 
     if (juce::MessageManager::existsAndIsCurrentThread())
-        startTimer (1, 50);
+        restartUndoGrouping();
     else
         undoRestartPending.store (true, std::memory_order_relaxed);
 
@@ -414,6 +414,16 @@ void Kutresk_freeAudioProcessor::timerCallback (int timerID)
     }
 }
 
+// Message thread. Every change restarts the count, so a burst becomes one undo step; a step that
+// is full closes here instead, so that changes which never pause still leave steps behind that the
+// undo manager's limits can drop.
+void Kutresk_freeAudioProcessor::restartUndoGrouping()
+{
+    if (undoManager->getNumActionsInCurrentTransaction() >= maxActionsPerUndoStep)
+        undoManager->beginNewTransaction();
+    startTimer (1, 50);
+}
+
 void Kutresk_freeAudioProcessor::resendSlotParameters()
 {
     for (int typeIndex : { 8, 27, 46 })
@@ -436,7 +446,7 @@ void Kutresk_freeAudioProcessor::resendSlotParameters()
 void Kutresk_freeAudioProcessor::MessageThreadWatcher::timerCallback()
 {
     if (owner.undoRestartPending.exchange (false, std::memory_order_relaxed))
-        owner.startTimer (1, 50);
+        owner.restartUndoGrouping();
 
     if (owner.latencyUpdatePending.exchange (false, std::memory_order_acquire))
         owner.updateLatency();

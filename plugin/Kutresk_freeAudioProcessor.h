@@ -60,6 +60,12 @@ public:
     // The delay the band limiters always add, plus the master limiter's while it is on.
     int computeLatencySamples() const;
 
+    // The most recorded changes one undo step collects before the next change closes it: host
+    // automation never pauses long enough for a step to end, and only closed steps can be dropped.
+    // A burst of the user's own (a drag, a preset, an A/B switch) records far fewer: at most one
+    // change per parameter each time the parameter state writes its tree.
+    static constexpr int maxActionsPerUndoStep = 256;
+
     std::unique_ptr<KuTRESK_EngineMain> engine;
     bool playHeadPassed = false;
     juce::Value isLoadingPreset { juce::var (false) };
@@ -90,6 +96,7 @@ private:
     void publishSharedValues (const SharedValuesFromLoad& values);
     void takeOverSharedValues();
     void updateLatency();
+    void restartUndoGrouping();
     void resendSlotParameters();
 
     std::atomic<bool> undoRestartPending { false };

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace
@@ -318,5 +322,83 @@ TEST (UndoGrouping, ChangesFromAnotherThreadAreGroupedToo)
 
     p->undoManager->undo();
     EXPECT_FLOAT_EQ (p.value ("lowband_width"), 0.2f);
+}
+
+// While the host plays, its changes never pause for 50 ms, so no step would ever end by time: the
+// open step would take in the whole playback, and the undo manager's limits drop closed steps
+// only. The host changes values the way JUCE's VST3 wrapper does: one block of 512 samples at
+// 48 kHz every 10.7 ms, each value set on the host's thread, which tells the listeners there.
+TEST (UndoGrouping, AHostThatNeverPausesStillClosesItsSteps)
+{
+    juce::StringArray lanes;
+    for (const char* band : { "lowband", "midband", "highband" })
+        for (const char* control : { "_input", "_width", "_pan", "_output", "_fx1knob1", "_fx1knob2", "_fx1knob3",
+                                     "_fx1knob4", "_fx1knob5" })
+            lanes.add (band + juce::String (control));
+
+    // Two sessions that differ in every lane, for the host to restore in turn.
+    juce::MemoryBlock sessions[2];
+    {
+        TestProcessor source;
+        for (int s = 0; s < 2; ++s)
+        {
+            for (int i = 0; i < lanes.size(); ++i)
+                source.set (lanes[i], 0.1f + 0.02f * (float) i + 0.3f * (float) s);
+            source->getStateInformation (sessions[s]);
+        }
+    }
+
+    struct Row
+    {
+        const char* name;
+        std::function<void (TestProcessor&, juce::Random&, int)> playBlock;
+    };
+    const Row rows[] = {
+        { "automation on the audio thread",
+          [&] (TestProcessor& p, juce::Random& random, int)
+          {
+              for (const auto& id : lanes)
+                  p.set (id, random.nextFloat());
+          } },
+        { "state restores on a host thread",
+          [&] (TestProcessor& p, juce::Random&, int block)
+          {
+              const auto& session = sessions[block % 2];
+              p->setStateInformation (session.getData(), (int) session.getSize());
+          } },
+    };
+
+    constexpr int limit = Kutresk_freeAudioProcessor::maxActionsPerUndoStep;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        TestProcessor p;
+        auto& undo = *p->undoManager;
+
+        std::atomic<bool> playing { true };
+        std::thread host ([&] {
+            juce::Random random (40);
+            for (int block = 0; playing; ++block)
+            {
+                row.playBlock (p, random, block);
+                std::this_thread::sleep_for (std::chrono::microseconds (10667));
+            }
+        });
+
+        // Until a few steps have closed, or the open one has grown well past the limit.
+        int largestOpenStep = 0;
+        const bool ended = pumpUntil ([&] {
+            largestOpenStep = juce::jmax (largestOpenStep, undo.getNumActionsInCurrentTransaction());
+            return undo.getUndoDescriptions().size() > 3 || largestOpenStep > 2 * limit;
+        }, 30000);
+        playing = false;
+        host.join();
+
+        EXPECT_TRUE (ended);
+        // The parameter state records at most one change per lane each time it writes its tree;
+        // a few such writes may land between the step reaching the limit and its closing.
+        EXPECT_LE (largestOpenStep, 2 * limit);
+        EXPECT_GT (undo.getUndoDescriptions().size(), 3);
+    }
 }
 } // namespace
