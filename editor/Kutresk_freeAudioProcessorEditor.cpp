@@ -373,10 +373,23 @@ void Kutresk_freeAudioProcessorEditor::buttonClicked (juce::Button* button)
     {
         for (int band = 0; band < 3; ++band)
         {
-            if (id == KuTRESK_BandMainAndFxPanel::bandName (band) + "_mute")
+            const bool mute = id == KuTRESK_BandMainAndFxPanel::bandName (band) + "_mute";
+            if (! mute && id != KuTRESK_BandMainAndFxPanel::bandName (band) + "_solo")
+                continue;
+
+            // A flip that a load, an A/B switch, undo, redo or the host made through the
+            // attachment brings a stored value, which the logic must not change: it answers the
+            // user's clicks and the flips its own changes make.
+            auto* toggle = dynamic_cast<KuTRESK_BandPanel_Main::BandToggleButton*> (button);
+            if (! runningSoloLogic && (toggle == nullptr || ! toggle->isHandlingUsersClick()))
+                return;
+
+            const juce::ScopedValueSetter<bool> running (runningSoloLogic, true);
+            if (mute)
                 owner.clearSoloOnMute (band, on);
-            else if (id == KuTRESK_BandMainAndFxPanel::bandName (band) + "_solo")
+            else
                 owner.setBandSolo (band, on);
+            return;
         }
     }
 }

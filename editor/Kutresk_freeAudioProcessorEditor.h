@@ -142,6 +142,8 @@ private:
     Kutresk_freeAudioProcessor& pluginProcessor;
     juce::Value slotCommand;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    // True while the solo and mute logic answers a user's click on S or M.
+    bool runningSoloLogic = false;
 
     void launchFileChooser (const juce::String& title, const juce::File& start, const juce::String& pattern,
                             int chooserFlags, void (Kutresk_freeAudioProcessorEditor::*step) (const juce::File&));

@@ -51,6 +51,28 @@ double KuTRESK_BandPanel_Main::CustomSliderInOut::snapValue (double attemptedVal
 }
 
 //==============================================================================
+template <typename Handler>
+void KuTRESK_BandPanel_Main::BandToggleButton::asUsersClick (Handler&& handler)
+{
+    // The click's listeners may take the button down with them.
+    juce::Component::SafePointer<BandToggleButton> self (this);
+    handlingUsersClick = true;
+    handler();
+    if (self != nullptr)
+        handlingUsersClick = false;
+}
+
+void KuTRESK_BandPanel_Main::BandToggleButton::mouseUp (const juce::MouseEvent& event)
+{
+    asUsersClick ([&] { juce::TextButton::mouseUp (event); });
+}
+
+void KuTRESK_BandPanel_Main::BandToggleButton::handleCommandMessage (int commandId)
+{
+    asUsersClick ([&] { juce::TextButton::handleCommandMessage (commandId); });
+}
+
+//==============================================================================
 namespace
 {
 const char* const bandPrefixes[] = { "lowband", "midband", "highband" };
@@ -92,7 +114,7 @@ KuTRESK_BandPanel_Main::KuTRESK_BandPanel_Main (juce::AudioProcessorValueTreeSta
 
     for (int i = 0; i < 3; ++i)
     {
-        auto* button = buttons.add (new juce::TextButton ("MSB Buttons"));
+        auto* button = buttons.add (new BandToggleButton ("MSB Buttons"));
         button->setButtonText (toggleTexts[i]);
         button->setComponentID (parameterIds[4 + i]);
         if (buttonListener != nullptr)

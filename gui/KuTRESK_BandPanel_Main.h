@@ -33,6 +33,29 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomSliderInOut)
     };
 
+    // The mute, solo and bypass toggles. Their attachments flip them with the same click message
+    // whenever the parameter moves (a load, an A/B switch, undo, the host), so the button says
+    // when the click being reported is the user's own: a mouse click, or a click message from
+    // the keyboard or an accessibility client.
+    class BandToggleButton : public juce::TextButton
+    {
+    public:
+        using juce::TextButton::TextButton;
+
+        bool isHandlingUsersClick() const noexcept { return handlingUsersClick; }
+
+        void mouseUp (const juce::MouseEvent& event) override;
+        void handleCommandMessage (int commandId) override;
+
+    private:
+        bool handlingUsersClick = false;
+
+        template <typename Handler>
+        void asUsersClick (Handler&& handler);
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandToggleButton)
+    };
+
     // buttonListener (the editor) hears the mute, solo and bypass buttons; it may be null.
     KuTRESK_BandPanel_Main (juce::AudioProcessorValueTreeState& state, juce::Button::Listener* buttonListener,
                             int bandIndex);

@@ -1,10 +1,15 @@
 #include "EditorTestSupport.h"
+#include "KuPresetFile.h"
 #include "KuTRESK_BandMainAndFxPanel.h"
 #include "KuTRESK_EffectTypeTables.h"
 #include "KuTRESK_EngineMain.h"
 #include "KuTRESK_GuiMain.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -221,6 +226,236 @@ TEST_F (EditorCommands, SoloAndMuteFollowTheTable)
             EXPECT_EQ (button (juce::String (bands[b]) + "_solo").getToggleState(), wantSolo) << step.button;
         }
     }
+}
+
+//==============================================================================
+// The solo and mute logic answers the user's clicks; everything else that moves a mute or solo
+// parameter (a load, an A/B switch, undo, redo, the host) flips the buttons through their
+// attachments, with the same click message, and must leave the values as it set them.
+class EditorSoloAndMute : public EditorTest
+{
+protected:
+    juce::TemporaryFile folderHolder;
+
+    void TearDown() override
+    {
+        EditorTest::TearDown();
+        folderHolder.getFile().deleteRecursively();
+    }
+
+    // The six values as "mutes 100 solos 010" (low, mid, high); '?' for one that is neither 0 nor 1.
+    static std::string describe (const std::function<float (const juce::String&)>& valueOf)
+    {
+        juce::String text;
+        for (const char* kind : { "_mute", "_solo" })
+        {
+            text << (text.isEmpty() ? "mutes " : " solos ");
+            for (const char* band : { "lowband", "midband", "highband" })
+            {
+                const float v = valueOf (band + juce::String (kind));
+                text << (v == 1.0f ? "1" : v == 0.0f ? "0" : "?");
+            }
+        }
+        return text.toStdString();
+    }
+
+    std::string parameters()
+    {
+        return describe ([this] (const juce::String& id) { return value (id); });
+    }
+
+    std::string toggles()
+    {
+        return describe ([this] (const juce::String& id) { return button (id).getToggleState() ? 1.0f : 0.0f; });
+    }
+
+    void clickEach (const std::vector<const char*>& ids)
+    {
+        for (auto* id : ids)
+            click (button (id));
+    }
+
+    // Solos first, then mutes: whatever answers on the way, all six end at 0.
+    void clearMutesAndSolos()
+    {
+        for (const char* kind : { "_solo", "_mute" })
+            for (const char* band : { "lowband", "midband", "highband" })
+                set (band + juce::String (kind), 0.0f);
+    }
+
+    // A host sets parameters from its own threads; the attachments take the values over later on
+    // the message thread.
+    void fromAHostThread (const std::function<void()>& hostCall)
+    {
+        std::thread host (hostCall);
+        host.join();
+        EXPECT_TRUE (pumpUntil ([this] { return toggles() == parameters(); }, 3000));
+    }
+
+    enum class Road
+    {
+        presetFile,
+        hostChunk,
+        hostChunkFromAHostThread
+    };
+
+    // Keeps the state the way the road does and returns what loads it back.
+    std::function<void()> store (Road road)
+    {
+        if (road == Road::presetFile)
+        {
+            const auto folder = folderHolder.getFile();
+            EXPECT_TRUE (folder.createDirectory().wasOk());
+            EXPECT_TRUE (KuPresetFile::write (*processor, folder.getChildFile ("Stored.kupreset")));
+            return [this, folder] {
+                editor->createPresetMenu (folder.getFullPathName());
+                editor->loadPresetFile (1);
+            };
+        }
+
+        juce::MemoryBlock chunk;
+        processor->getStateInformation (chunk);
+        const auto load = [this, chunk] { processor->setStateInformation (chunk.getData(), (int) chunk.getSize()); };
+        if (road == Road::hostChunk)
+            return load;
+        return [this, load] { fromAHostThread (load); };
+    }
+};
+
+// Table order puts each band's mute before its solo and the low band first, so a load that let
+// the logic answer would un-solo the mid band and unmute the low one in the first case, and solo
+// the high band over the low band's unmuting in the second.
+TEST_F (EditorSoloAndMute, LoadsGiveTheStoredMutesAndSolos)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> storedClicks;
+        const char* stored;
+        std::vector<const char*> clicksBeforeTheLoad;
+    };
+    const Case cases[] = {
+        { "low muted, loaded over a mid solo", { "lowband_mute" }, "mutes 100 solos 000", { "midband_solo" } },
+        { "high soloed, low unmuted by hand", { "highband_solo", "lowband_mute" }, "mutes 010 solos 001", {} },
+    };
+    const std::pair<Road, const char*> roads[] = { { Road::presetFile, "preset file" },
+                                                   { Road::hostChunk, "host chunk" },
+                                                   { Road::hostChunkFromAHostThread, "host chunk from a host thread" } };
+
+    for (const auto& [road, roadName] : roads)
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (roadName) + ": " + c.name);
+            clearMutesAndSolos();
+            clickEach (c.storedClicks);
+            ASSERT_EQ (parameters(), c.stored);
+            const auto load = store (road);
+
+            clearMutesAndSolos();
+            clickEach (c.clicksBeforeTheLoad);
+            load();
+            EXPECT_EQ (parameters(), c.stored);
+            EXPECT_EQ (toggles(), c.stored);
+        }
+    }
+}
+
+TEST_F (EditorSoloAndMute, SnapshotSwitchesGiveTheStoredMutesAndSolos)
+{
+    auto& compare = *editor->getCompareButton();
+    click (button ("lowband_mute"));
+    click (compare);
+    click (button ("midband_solo"));
+    ASSERT_EQ (parameters(), "mutes 101 solos 010");
+
+    for (int round = 0; round < 2; ++round)
+    {
+        click (compare);
+        EXPECT_EQ (parameters(), "mutes 100 solos 000") << "back on A, round " << round;
+        EXPECT_EQ (toggles(), "mutes 100 solos 000");
+        click (compare);
+        EXPECT_EQ (parameters(), "mutes 101 solos 010") << "back on B, round " << round;
+        EXPECT_EQ (toggles(), "mutes 101 solos 010");
+    }
+}
+
+TEST_F (EditorSoloAndMute, UndoAndRedoGiveTheRecordedMutesAndSolos)
+{
+    // Recorded while the editor was closed: the host soloed the high band and muted the mid band
+    // only, as a user who unmuted the low band by hand would have left them.
+    editor.reset();
+    processor->timerCallback (1);
+    set ("highband_solo", 1.0f);
+    set ("midband_mute", 1.0f);
+    processor->timerCallback (1);
+
+    openEditor();
+    click (button ("midband_solo"));
+    processor->timerCallback (1);
+    ASSERT_EQ (parameters(), "mutes 101 solos 010");
+
+    const std::pair<const char*, const char*> steps[] = {
+        { "undo", "mutes 010 solos 001" },
+        { "undo", "mutes 000 solos 000" },
+        { "redo", "mutes 010 solos 001" },
+        { "redo", "mutes 101 solos 010" },
+    };
+    int n = 0;
+    for (const auto& [command, expected] : steps)
+    {
+        click (button (command));
+        EXPECT_EQ (parameters(), expected) << "step " << n << ", " << command;
+        EXPECT_EQ (toggles(), expected) << "step " << n++;
+    }
+}
+
+// The host's own solo or mute changes its parameter and nothing else, as with the editor closed.
+TEST_F (EditorSoloAndMute, HostSolosAndMutesChangeNoOtherBand)
+{
+    struct Step
+    {
+        const char* id;
+        float value;
+        const char* expected;
+    };
+    const Step steps[] = {
+        { "midband_solo", 1.0f, "mutes 000 solos 010" },  // soloing mutes no other band
+        { "lowband_mute", 1.0f, "mutes 100 solos 010" },
+        { "midband_mute", 1.0f, "mutes 110 solos 010" },  // muting a soloed band keeps its solo
+        { "highband_solo", 1.0f, "mutes 110 solos 011" }, // nor clears another band's solo
+        { "midband_solo", 0.0f, "mutes 110 solos 001" },  // un-soloing unmutes nothing
+        { "highband_solo", 0.0f, "mutes 110 solos 000" },
+    };
+
+    for (const bool hostThread : { false, true })
+    {
+        SCOPED_TRACE (hostThread ? "from a host thread" : "on the message thread");
+        clearMutesAndSolos();
+        for (const auto& step : steps)
+        {
+            if (hostThread)
+                fromAHostThread ([&] { set (step.id, step.value); });
+            else
+                set (step.id, step.value);
+            EXPECT_EQ (parameters(), step.expected) << step.id << " := " << step.value;
+            EXPECT_EQ (toggles(), step.expected) << step.id;
+        }
+    }
+}
+
+// A click from the keyboard or an accessibility client arrives as a posted click message; it is
+// the user's own as much as a mouse click.
+TEST_F (EditorSoloAndMute, AClickMessageRunsTheLogicLikeAMouseClick)
+{
+    click (button ("lowband_mute"));
+    button ("highband_solo").triggerClick();
+    ASSERT_TRUE (pumpUntil ([this] { return value ("highband_solo") == 1.0f; }, 3000));
+    EXPECT_EQ (parameters(), "mutes 110 solos 001");
+
+    button ("highband_mute").triggerClick();
+    ASSERT_TRUE (pumpUntil ([this] { return value ("highband_mute") == 1.0f; }, 3000));
+    EXPECT_EQ (parameters(), "mutes 001 solos 000");
 }
 
 TEST_F (EditorCommands, CompareRoundTripRestoresEveryValueAndTheCopyText)

@@ -96,11 +96,12 @@ protected:
         return b != nullptr ? *b : none;
     }
 
-    // A mouse click as JUCE delivers it: a toggle button flips (with its click message) first.
+    // A mouse click as JUCE delivers it: a toggle button is pressed and released, so it flips
+    // (with its click message) first and the editor can tell the click from a parameter change.
     void click (juce::Button& b)
     {
         if (b.getClickingTogglesState())
-            b.setToggleState (! b.getToggleState(), juce::sendNotification);
+            GuiTest::clickAtCentre (b);
         else
             editor->buttonClicked (&b);
     }

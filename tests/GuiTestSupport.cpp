@@ -178,6 +178,13 @@ void dragVertically (juce::Component& component, float dy)
     dragInSteps (component, { 0.0f, dy }, 1);
 }
 
+void clickAtCentre (juce::Component& component)
+{
+    const auto at = component.getLocalBounds().getCentre().toFloat();
+    component.mouseDown (mouseEventOn (component, at, leftButton, false));
+    component.mouseUp (mouseEventOn (component, at, {}, false));
+}
+
 void scrollOneNotch (juce::Component& component, bool up)
 {
     // A slider ignores a wheel event stamped with the same time as the one before, so each

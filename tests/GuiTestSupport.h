@@ -117,6 +117,10 @@ void dragInSteps (juce::Component& component, juce::Point<float> step, int steps
 // Press at the centre, drag by dy pixels (down is positive), release.
 void dragVertically (juce::Component& component, float dy);
 
+// A click of the left button at the centre: press and release, as the component gets them from
+// the mouse (a button flips and reports exactly as for the user's own click).
+void clickAtCentre (juce::Component& component);
+
 // One notch of the wheel as JUCE's Linux peer sends a button 4 (up) or 5 (down) press.
 void scrollOneNotch (juce::Component& component, bool up);
 
