@@ -118,11 +118,11 @@ void ZerodeRettingState::loadSettings()
     {
         windowWidth = width;
         windowHeight = height;
-        saveSettings();
+        saveSettings (windowSizeValue);
     }
 }
 
-void ZerodeRettingState::saveSettings()
+void ZerodeRettingState::saveSettings (int valuesToWrite)
 {
     const auto folder = getSettingsFolder();
     if (! folder.isDirectory())
@@ -137,8 +137,12 @@ void ZerodeRettingState::saveSettings()
         return;
     }
 
-    root->setAttribute ("presetLocation", presetLocation.toString());
-    root->setAttribute ("window_width", windowWidth);
-    root->setAttribute ("window_height", windowHeight);
+    if ((valuesToWrite & presetLocationValue) != 0)
+        root->setAttribute ("presetLocation", presetLocation.toString());
+    if ((valuesToWrite & windowSizeValue) != 0)
+    {
+        root->setAttribute ("window_width", windowWidth);
+        root->setAttribute ("window_height", windowHeight);
+    }
     writeSettings (*root);
 }

@@ -566,6 +566,57 @@ TEST_F (EditorMenus, PresetFolderChoiceIsStoredInTheSettings)
     EXPECT_EQ (settingsXml().getStringAttribute ("presetLocation"), folder.getFullPathName());
 }
 
+// Two instances in one session share the settings file: a folder chosen in one and a resize of
+// the other's editor both last, in either order, and the next start finds both.
+TEST_F (EditorMenus, TwoInstancesKeepEachOthersSettings)
+{
+    const auto settingsRoot = processor.settingsFolder.getFile();
+    auto otherProcessor = std::make_unique<Kutresk_freeAudioProcessor> (settingsRoot);
+    auto otherEditor = std::make_unique<Kutresk_freeAudioProcessorEditor> (*otherProcessor);
+    recordMenusAndAlerts (*otherEditor);
+
+    struct Step
+    {
+        Kutresk_freeAudioProcessorEditor& choosesFolder;
+        const char* folderName;
+        Kutresk_freeAudioProcessorEditor& resizes;
+        int width, height;
+        bool resizeFirst;
+    };
+    const Step steps[] = {
+        { *editor, "First", *otherEditor, 1179, 340, false },
+        { *otherEditor, "Second", *editor, 1000, 288, false },
+        { *editor, "Third", *otherEditor, 1100, 317, true },
+        { *otherEditor, "Fourth", *editor, 1300, 375, true },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.folderName);
+        const auto chosen = folder.getChildFile (step.folderName);
+        ASSERT_TRUE (chosen.createDirectory().wasOk());
+        auto resize = [&] {
+            step.resizes.setSize (step.width, step.height);
+            step.resizes.flushPendingSettings();
+        };
+
+        if (step.resizeFirst)
+            resize();
+        step.choosesFolder.presetFolderChosen (chosen);
+        if (! step.resizeFirst)
+            resize();
+
+        EXPECT_EQ (settingsXml().getStringAttribute ("presetLocation"), chosen.getFullPathName());
+        EXPECT_EQ (settingsXml().getIntAttribute ("window_width"), step.width);
+        EXPECT_EQ (settingsXml().getIntAttribute ("window_height"), step.height);
+
+        const auto nextStart = std::make_unique<Kutresk_freeAudioProcessor> (settingsRoot);
+        EXPECT_EQ (nextStart->presetLocation.toString(), chosen.getFullPathName());
+        EXPECT_EQ (nextStart->windowWidth, step.width);
+        EXPECT_EQ (nextStart->windowHeight, step.height);
+    }
+}
+
 TEST_F (EditorMenus, AboutShowsItsTextAsynchronously)
 {
     editor->handleMenuCommand (KuMainMenuHandler::aboutCommand);

@@ -184,7 +184,7 @@ TEST_F (SettingsFile, SaveKeepsFurtherContentAndUpdatesInPlace)
     state.windowWidth = 1500;
     state.windowHeight = 433;
     state.presetLocation = "/b";
-    state.saveSettings();
+    state.saveSettings (ZerodeRettingState::presetLocationValue | ZerodeRettingState::windowSizeValue);
 
     auto xml = readFile();
     ASSERT_NE (xml, nullptr);
@@ -228,7 +228,8 @@ TEST_F (SettingsFile, SaveAfterTheFileVanishedWritesTheCurrentValues)
     ASSERT_TRUE (state.getSettingsFile().deleteFile());
     ASSERT_TRUE (state.getSettingsFolder().deleteRecursively());
 
-    state.saveSettings();
+    // A resize: with nothing in the file to keep, the folder is written too.
+    state.saveSettings (ZerodeRettingState::windowSizeValue);
 
     auto xml = readFile();
     ASSERT_NE (xml, nullptr);
