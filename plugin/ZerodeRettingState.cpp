@@ -55,12 +55,11 @@ std::unique_ptr<juce::XmlElement> ZerodeRettingState::readSettingsRoot() const
 
 void ZerodeRettingState::writeSettings (juce::XmlElement& root) const
 {
-    const auto file = getSettingsFile();
-    file.create();
+    // A write that does not land whole leaves the old file (or none) in place.
     juce::XmlElement::TextFormat format;
     format.dtd = {};
     format.customEncoding = "UTF-8";
-    root.writeTo (file, format);
+    KuSmallTextFile::write (getSettingsFile(), root.toString (format));
 }
 
 void ZerodeRettingState::writeNewSettingsFile (const juce::String& location, int width, int height)
