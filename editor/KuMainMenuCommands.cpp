@@ -92,7 +92,7 @@ juce::File KuMainMenuCommands::presetFolderChooserStart (Kutresk_freeAudioProces
 void KuMainMenuCommands::setPresetFolderLocation (Kutresk_freeAudioProcessor& processor, const juce::File& chosenFolder)
 {
     processor.presetLocation = chosenFolder.getFullPathName();
-    processor.saveSettings();
+    processor.saveSettings (ZerodeRettingState::presetLocationValue);
 }
 
 bool KuMainMenuCommands::launchDetached (const juce::StringArray& arguments)

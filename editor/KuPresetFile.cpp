@@ -50,16 +50,28 @@ bool KuPresetFile::write (Kutresk_freeAudioProcessor& processor, const juce::Fil
     auto state = processor.createStateXml();
     state.setAttribute ("presetName", name);
 
-    if (file.isDirectory() || ! file.getParentDirectory().createDirectory().wasOk())
+    if (file.isDirectory())
         return false;
 
-    // writeTo goes through a temporary file beside the target, so a failed write leaves the
-    // target as it was.
+    // A failed save leaves the disk as it was: the folders made for it go again.
+    const auto folder = file.getParentDirectory();
+    juce::File outermostNewFolder;
+    for (auto f = folder; ! f.exists() && f != f.getParentDirectory(); f = f.getParentDirectory())
+        outermostNewFolder = f;
+
     juce::XmlElement::TextFormat format;
     format.dtd = {};
     format.customEncoding = "UTF-8";
-    if (! state.writeTo (file, format))
+    if (! folder.createDirectory().wasOk() || ! KuSmallTextFile::write (file, state.toString (format)))
+    {
+        // Removing a folder fails once it holds anything, so nothing but the new empty ones goes.
+        if (outermostNewFolder != juce::File())
+        {
+            for (auto f = folder; f.deleteFile() && f != outermostNewFolder;)
+                f = f.getParentDirectory();
+        }
         return false;
+    }
 
     // Other threads read the name under the state lock while they save the host's state.
     const juce::ScopedLock lock (processor.stateLock);

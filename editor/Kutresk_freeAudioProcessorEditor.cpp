@@ -122,7 +122,7 @@ void Kutresk_freeAudioProcessorEditor::flushPendingSettings()
     if (! settingsWritePending)
         return;
     settingsWritePending = false;
-    pluginProcessor.saveSettings();
+    pluginProcessor.saveSettings (ZerodeRettingState::windowSizeValue);
 }
 
 //==============================================================================

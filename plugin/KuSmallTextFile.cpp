@@ -17,3 +17,29 @@ std::optional<juce::String> KuSmallTextFile::read (const juce::File& file)
 
     return juce::String::createStringFromData (data.getData(), (int) data.getSize());
 }
+
+bool KuSmallTextFile::write (const juce::File& file, const juce::String& text)
+{
+    // Replacing would take away an empty folder of that name.
+    if (file.isDirectory())
+        return false;
+
+    const juce::TemporaryFile temporary (file);
+    const auto numBytes = text.getNumBytesAsUTF8();
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (! out.openedOk() || ! out.write (text.toRawUTF8(), numBytes))
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    // JUCE's stream counts a write that fitted only in part (a nearly full disk) as done, so the
+    // size is what tells whether the whole text landed.
+    if (temporary.getFile().getSize() != (juce::int64) numBytes)
+        return false;
+
+    return temporary.overwriteTargetFileWithTemporary();
+}

@@ -55,12 +55,11 @@ std::unique_ptr<juce::XmlElement> ZerodeRettingState::readSettingsRoot() const
 
 void ZerodeRettingState::writeSettings (juce::XmlElement& root) const
 {
-    const auto file = getSettingsFile();
-    file.create();
+    // A write that does not land whole leaves the old file (or none) in place.
     juce::XmlElement::TextFormat format;
     format.dtd = {};
     format.customEncoding = "UTF-8";
-    root.writeTo (file, format);
+    KuSmallTextFile::write (getSettingsFile(), root.toString (format));
 }
 
 void ZerodeRettingState::writeNewSettingsFile (const juce::String& location, int width, int height)
@@ -118,11 +117,11 @@ void ZerodeRettingState::loadSettings()
     {
         windowWidth = width;
         windowHeight = height;
-        saveSettings();
+        saveSettings (windowSizeValue);
     }
 }
 
-void ZerodeRettingState::saveSettings()
+void ZerodeRettingState::saveSettings (int valuesToWrite)
 {
     const auto folder = getSettingsFolder();
     if (! folder.isDirectory())
@@ -137,8 +136,12 @@ void ZerodeRettingState::saveSettings()
         return;
     }
 
-    root->setAttribute ("presetLocation", presetLocation.toString());
-    root->setAttribute ("window_width", windowWidth);
-    root->setAttribute ("window_height", windowHeight);
+    if ((valuesToWrite & presetLocationValue) != 0)
+        root->setAttribute ("presetLocation", presetLocation.toString());
+    if ((valuesToWrite & windowSizeValue) != 0)
+    {
+        root->setAttribute ("window_width", windowWidth);
+        root->setAttribute ("window_height", windowHeight);
+    }
     writeSettings (*root);
 }

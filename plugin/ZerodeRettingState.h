@@ -12,7 +12,15 @@ public:
     virtual ~ZerodeRettingState();
 
     void loadSettings();
-    void saveSettings();
+
+    // What a write stores. Other instances of the plug-in share the file, so a write stores only
+    // what this instance changed and leaves the rest as the file holds it.
+    enum SettingsValues
+    {
+        presetLocationValue = 1,
+        windowSizeValue = 2
+    };
+    void saveSettings (int valuesToWrite);
 
     juce::File getSettingsFolder() const;
     juce::File getSettingsFile() const;

@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 #include "FileReadProbe.h"
+#include "FileSizeLimit.h"
 #include "KuMainMenuCommands.h"
 #include "KuPresetFile.h"
 #include "KuSmallTextFile.h"
@@ -518,6 +519,62 @@ TEST_F (EditorMenus, AFailedWriteAlertsAndChangesNothing)
     EXPECT_EQ (processor->presetName.toString(), "Kept");
 }
 
+// A disk with less room than the preset needs: "Save" and "Save as..." are reported as failed
+// saves, the preset on disk stays byte for byte and no other file or folder appears; the current
+// preset, the save-as folder and the name stay as they were.
+TEST_F (EditorMenus, ASaveThatDoesNotFitIsReportedAndLeavesTheDiskAsItWas)
+{
+    const auto keys = writePreset ("Keys", 0.1f);
+    juce::MemoryBlock original;
+    ASSERT_TRUE (keys.loadFileAsData (original));
+    processor->currentPresetFile = keys.getFullPathName();
+    processor->saveAsFolder = folder.getFullPathName();
+    processor->presetName = "Edited";
+    set ("lowband_input", 0.45f);
+
+    const std::pair<const char*, std::function<void()>> saves[] = {
+        { "Save", [&] { editor->handleMenuCommand (KuMainMenuHandler::saveCommand); } },
+        { "Save as a new name", [&] { editor->saveAsFileChosen (folder.getChildFile ("Lead")); } },
+        { "Save as over the current file", [&] { editor->saveAsFileChosen (keys); } },
+        { "Save as in a new folder", [&] { editor->saveAsFileChosen (folder.getChildFile ("New/Deeper/Lead")); } },
+    };
+
+    for (const auto& [what, save] : saves)
+    {
+        SCOPED_TRACE (what);
+        alerts.clear();
+        bool limited = false;
+        {
+            // Room for all but the last few hundred bytes of the preset.
+            const ScopedFileSizeLimit limit ((juce::int64) original.getSize() - 300);
+            limited = limit.isActive();
+            save();
+        }
+        ASSERT_TRUE (limited);
+
+        EXPECT_EQ (alerts.size(), 1u);
+        if (! alerts.empty())
+        {
+            EXPECT_EQ (alerts[0].options.getTitle(), "Preset not saved");
+        }
+        juce::MemoryBlock now;
+        EXPECT_TRUE (keys.loadFileAsData (now));
+        EXPECT_TRUE (now == original) << "the old preset is kept byte for byte";
+        EXPECT_EQ (namesIn (folder), "Keys.kupreset") << "no file or folder is left behind";
+        EXPECT_EQ (processor->currentPresetFile, keys.getFullPathName());
+        EXPECT_EQ (processor->saveAsFolder, folder.getFullPathName());
+        EXPECT_EQ (processor->presetName.toString(), "Edited");
+    }
+
+    // With room again the same "Save" lands whole.
+    alerts.clear();
+    editor->handleMenuCommand (KuMainMenuHandler::saveCommand);
+    EXPECT_TRUE (alerts.empty());
+    const auto saved = KuPresetFile::read (keys);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_NEAR (saved->getDoubleAttribute ("lowband_input"), 0.45, 1e-6);
+}
+
 TEST_F (EditorMenus, SaveWritesOverTheCurrentFile)
 {
     const auto file = writePreset ("Keys", 0.1f);
@@ -564,6 +621,57 @@ TEST_F (EditorMenus, PresetFolderChoiceIsStoredInTheSettings)
     editor->presetFolderChosen (folder);
     EXPECT_EQ (processor->presetLocation.toString(), folder.getFullPathName());
     EXPECT_EQ (settingsXml().getStringAttribute ("presetLocation"), folder.getFullPathName());
+}
+
+// Two instances in one session share the settings file: a folder chosen in one and a resize of
+// the other's editor both last, in either order, and the next start finds both.
+TEST_F (EditorMenus, TwoInstancesKeepEachOthersSettings)
+{
+    const auto settingsRoot = processor.settingsFolder.getFile();
+    auto otherProcessor = std::make_unique<Kutresk_freeAudioProcessor> (settingsRoot);
+    auto otherEditor = std::make_unique<Kutresk_freeAudioProcessorEditor> (*otherProcessor);
+    recordMenusAndAlerts (*otherEditor);
+
+    struct Step
+    {
+        Kutresk_freeAudioProcessorEditor& choosesFolder;
+        const char* folderName;
+        Kutresk_freeAudioProcessorEditor& resizes;
+        int width, height;
+        bool resizeFirst;
+    };
+    const Step steps[] = {
+        { *editor, "First", *otherEditor, 1179, 340, false },
+        { *otherEditor, "Second", *editor, 1000, 288, false },
+        { *editor, "Third", *otherEditor, 1100, 317, true },
+        { *otherEditor, "Fourth", *editor, 1300, 375, true },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.folderName);
+        const auto chosen = folder.getChildFile (step.folderName);
+        ASSERT_TRUE (chosen.createDirectory().wasOk());
+        auto resize = [&] {
+            step.resizes.setSize (step.width, step.height);
+            step.resizes.flushPendingSettings();
+        };
+
+        if (step.resizeFirst)
+            resize();
+        step.choosesFolder.presetFolderChosen (chosen);
+        if (! step.resizeFirst)
+            resize();
+
+        EXPECT_EQ (settingsXml().getStringAttribute ("presetLocation"), chosen.getFullPathName());
+        EXPECT_EQ (settingsXml().getIntAttribute ("window_width"), step.width);
+        EXPECT_EQ (settingsXml().getIntAttribute ("window_height"), step.height);
+
+        const auto nextStart = std::make_unique<Kutresk_freeAudioProcessor> (settingsRoot);
+        EXPECT_EQ (nextStart->presetLocation.toString(), chosen.getFullPathName());
+        EXPECT_EQ (nextStart->windowWidth, step.width);
+        EXPECT_EQ (nextStart->windowHeight, step.height);
+    }
 }
 
 TEST_F (EditorMenus, AboutShowsItsTextAsynchronously)

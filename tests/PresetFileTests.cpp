@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "KuPresetFile.h"
 #include "KuSmallTextFile.h"
 #include "PresetTestSupport.h"
@@ -299,5 +300,58 @@ TEST_F (PresetFile, SaveAsProposesThePresetNameInsideTheStartFolder)
     p->presetLocation = juce::String();
     p->presetName = "Bass";
     EXPECT_EQ (KuPresetFile::saveAsStartFile (*p), juce::File()) << "no folder: the chooser's own default";
+}
+
+// The shared writer of preset and settings files, at the edge of the room a disk has left: the
+// text lands whole, or the target stays as it was (or absent) and nothing else appears.
+class SmallTextFileWrite : public PresetFolderTest
+{
+};
+
+TEST_F (SmallTextFileWrite, LandsWholeOrLeavesTheTargetAsItWas)
+{
+    // Several bytes per character in places, so a count of characters would fall short.
+    const auto text = juce::String::repeatedString (juce::CharPointer_UTF8 ("Gr\xc3\xb6\xc3\x9f" "e \xe2\x80\x93 preset text\n"), 60);
+    const auto bytes = (juce::int64) text.getNumBytesAsUTF8();
+    ASSERT_GT (bytes, (juce::int64) text.length());
+
+    struct Row { const char* room; juce::int64 limit; bool lands; };
+    const Row rows[] = {
+        { "exactly the text", bytes, true },
+        { "one byte short", bytes - 1, false },
+        { "half the text", bytes / 2, false },
+        { "no byte", 0, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        for (const bool targetExists : { true, false })
+        {
+            SCOPED_TRACE (juce::String (row.room) + (targetExists ? ", over an old file" : ", a new file"));
+            root.deleteRecursively();
+            ASSERT_TRUE (root.createDirectory().wasOk());
+            const auto target = root.getChildFile ("Target.kupreset");
+            if (targetExists)
+                makeFile ("Target.kupreset", "old content");
+
+            bool written = false, limited = false;
+            {
+                const ScopedFileSizeLimit limit (row.limit);
+                limited = limit.isActive();
+                written = KuSmallTextFile::write (target, text);
+            }
+            ASSERT_TRUE (limited);
+
+            EXPECT_EQ (written, row.lands);
+            if (row.lands || targetExists)
+            {
+                EXPECT_EQ (target.loadFileAsString(), row.lands ? text : juce::String ("old content"));
+            }
+            EXPECT_EQ (namesIn (root), row.lands || targetExists ? "Target.kupreset" : "");
+        }
+    }
+
+    EXPECT_FALSE (KuSmallTextFile::write (makeFolder ("AFolder"), text)) << "a folder is not replaced";
+    EXPECT_TRUE (root.getChildFile ("AFolder").isDirectory());
 }
 } // namespace

@@ -1,8 +1,11 @@
 #include "FileReadProbe.h"
+#include "FileSizeLimit.h"
 #include "KuSmallTextFile.h"
 #include "ZerodeRettingState.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -184,7 +187,7 @@ TEST_F (SettingsFile, SaveKeepsFurtherContentAndUpdatesInPlace)
     state.windowWidth = 1500;
     state.windowHeight = 433;
     state.presetLocation = "/b";
-    state.saveSettings();
+    state.saveSettings (ZerodeRettingState::presetLocationValue | ZerodeRettingState::windowSizeValue);
 
     auto xml = readFile();
     ASSERT_NE (xml, nullptr);
@@ -228,7 +231,8 @@ TEST_F (SettingsFile, SaveAfterTheFileVanishedWritesTheCurrentValues)
     ASSERT_TRUE (state.getSettingsFile().deleteFile());
     ASSERT_TRUE (state.getSettingsFolder().deleteRecursively());
 
-    state.saveSettings();
+    // A resize: with nothing in the file to keep, the folder is written too.
+    state.saveSettings (ZerodeRettingState::windowSizeValue);
 
     auto xml = readFile();
     ASSERT_NE (xml, nullptr);
@@ -236,5 +240,55 @@ TEST_F (SettingsFile, SaveAfterTheFileVanishedWritesTheCurrentValues)
     EXPECT_EQ (xml->getIntAttribute ("window_height"), 346);
     EXPECT_EQ (xml->getStringAttribute ("presetLocation"), juce::String ("/chosen/folder"));
     EXPECT_EQ (state.presetLocation.toString(), juce::String ("/chosen/folder"));
+}
+// A settings write on a disk without room for the whole file leaves the old file as it was, so
+// the next start still finds the preset folder and the editor size.
+TEST_F (SettingsFile, AWriteThatDoesNotFitLeavesTheOldFile)
+{
+    struct Row
+    {
+        const char* what;
+        std::function<void (ZerodeRettingState&)> change;
+        int valuesToWrite;
+    };
+    const Row rows[] = {
+        { "a long folder chosen",
+          [] (ZerodeRettingState& s) { s.presetLocation = "/" + juce::String::repeatedString ("a long preset folder name/", 40); },
+          ZerodeRettingState::presetLocationValue },
+        { "a resize",
+          [] (ZerodeRettingState& s) { s.windowWidth = 1500; s.windowHeight = 433; },
+          ZerodeRettingState::windowSizeValue },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        writeFile (R"(<KUTRESKFREE presetLocation="/presets/mine" window_width="1200" window_height="346"/>)");
+        auto state = makeState();
+        state.loadSettings();
+        const auto file = state.getSettingsFile();
+        juce::MemoryBlock before;
+        ASSERT_TRUE (file.loadFileAsData (before));
+
+        row.change (state);
+        bool limited = false;
+        {
+            const ScopedFileSizeLimit limit ((juce::int64) before.getSize() - 50);
+            limited = limit.isActive();
+            state.saveSettings (row.valuesToWrite);
+        }
+        ASSERT_TRUE (limited);
+
+        juce::MemoryBlock after;
+        EXPECT_TRUE (file.loadFileAsData (after));
+        EXPECT_TRUE (after == before) << "the old settings are kept byte for byte";
+        EXPECT_EQ (namesIn (state.getSettingsFolder()), "KU-TRESK_free.settings");
+
+        auto nextStart = makeState();
+        nextStart.loadSettings();
+        EXPECT_EQ (nextStart.presetLocation.toString(), juce::String ("/presets/mine"));
+        EXPECT_EQ (nextStart.windowWidth, 1200);
+        EXPECT_EQ (nextStart.windowHeight, 346);
+    }
 }
 } // namespace
