@@ -297,6 +297,63 @@ TEST_F (HostLevel, AnImpulseComesOutAtTheReportedLatencyInEveryBypassState)
     }
 }
 
+// Hosts stop calling a plug-in once its input has been silent for the tail it reports, and end
+// offline renders there: the tail must cover what every delay and the reverb still play. A
+// quarter second of noise into the mid band's effect, its knobs at 0.8, then silence; the ring
+// is the time until the output last sounds above -80 dBFS, looked for over ten seconds.
+TEST_F (HostLevel, TheReportedTailCoversTheRingOfEveryDelayAndTheReverb)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 512;
+    auto instance = load (rate, block);
+    ASSERT_NE (instance, nullptr);
+    instance->setRateAndBufferSizeDetails (rate, block);
+    instance->prepareToPlay (rate, block);
+
+    auto* type = findParameter (*instance, "midband_fxslot1");
+    ASSERT_NE (type, nullptr);
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    juce::Random random (41);
+
+    const std::pair<const char*, int> effects[] = { { "delay", 1 },           { "envelope delay", 2 },
+                                                    { "ping-pong delay", 3 }, { "reverb", 4 },
+                                                    { "reverse delay", 22 },  { "multi-tap delay", 23 } };
+    for (const auto& [name, effectType] : effects)
+    {
+        type->setValueNotifyingHost ((float) effectType / 28.0f);
+        for (int k = 1; k <= 5; ++k)
+            findParameter (*instance, "midband_fx1knob" + juce::String (k))->setValueNotifyingHost (0.8f);
+
+        for (int b = 0; b < (int) (0.25 * rate) / block; ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < block; ++i)
+                    buffer.setSample (ch, i, 0.5f * (random.nextFloat() * 2.0f - 1.0f));
+            instance->processBlock (buffer, midi);
+        }
+
+        int lastSounding = -1;
+        for (int b = 0; b < (int) (10.0 * rate) / block; ++b)
+        {
+            buffer.clear();
+            instance->processBlock (buffer, midi);
+            if (buffer.getMagnitude (0, block) > 1.0e-4f)
+                lastSounding = b;
+        }
+        const double ring = (double) (lastSounding + 1) * block / rate;
+
+        EXPECT_GT (ring, 1.0) << name << ": the burst should ring on";
+        EXPECT_GE (instance->getTailLengthSeconds(), ring) << name;
+
+        // The slot clears the effect it leaves.
+        type->setValueNotifyingHost (0.0f);
+        buffer.clear();
+        instance->processBlock (buffer, midi);
+    }
+    instance->releaseResources();
+}
+
 // A host lists the plug-in's one program by its name; a program without one fails validation.
 TEST_F (HostLevel, TheProgramHasAName)
 {
