@@ -93,6 +93,42 @@ void Limiter2::setMaxBlockSize (int numSamples)
         resizeAndClear (*buffer, numSamples);
 }
 
+void Limiter2::feedLookahead (const float* left, const float* right, int n) noexcept
+{
+    if (n <= 0)
+        return;
+
+    // Only the last ring's worth can still be read; the ring in at most two straight runs.
+    const int kept = juce::jmin (n, ringLength);
+    const int writeStart = (writeIndex + n - kept) & ringMask;
+    const int writeFirst = juce::jmin (kept, ringLength - writeStart);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const float* x = (ch == 0 ? left : right) + n - kept;
+        float* line = ring.getWritePointer (ch);
+        juce::FloatVectorOperations::copy (line + writeStart, x, writeFirst);
+        juce::FloatVectorOperations::copy (line, x + writeFirst, kept - writeFirst);
+    }
+
+    writeIndex = (writeIndex + n) & ringMask;
+}
+
+void Limiter2::settleOnLookahead() noexcept
+{
+    const int lookahead = juce::jlimit (0, ringMask, lookaheadSamples);
+    float loudest = thresholdGain;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const float* line = ring.getReadPointer (ch);
+        for (int i = 1; i <= lookahead; ++i)
+            loudest = juce::jmax (loudest, std::abs (line[(writeIndex - i) & ringMask]));
+    }
+
+    heldPeak = envelope = loudest;
+    holdCounter = 0;
+}
+
 void Limiter2::process (float* left, float* right, int numSamples) noexcept
 {
     const int capacity = peakBuffer.getNumSamples();

@@ -418,7 +418,18 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
     buffer.applyGain (1, 0, n, o * pr);
 
     if (masterLimitOn)
+    {
+        if (! masterLimiterRan)
+            masterLimiter->settleOnLookahead();
         masterLimiter->process (buffer.getWritePointer (0), buffer.getWritePointer (1), n);
+    }
+    else
+    {
+        // Off, it still takes the sum in: switched on, it goes on from what is playing rather
+        // than replaying what it held when it was last on.
+        masterLimiter->feedLookahead (buffer.getReadPointer (0), buffer.getReadPointer (1), n);
+    }
+    masterLimiterRan = masterLimitOn;
 
     if (masterStandIn > 0)
     {
