@@ -62,15 +62,12 @@ Limiter2::Limiter2 (float rate)
       inputCopy (2, initialBufferSize),
       magnitudeBuffer (2, initialBufferSize)
 {
-    ring.clear();
     gainBuffer.clear();
     peakBuffer.clear();
     inputCopy.clear();
     magnitudeBuffer.clear();
 
-    holdCounter = 0;
-    heldPeak = envelope = thresholdGain;
-    writeIndex = 0;
+    reset();
 }
 
 Limiter2::~Limiter2() = default;
@@ -91,6 +88,14 @@ void Limiter2::setMaxBlockSize (int numSamples)
 
     for (auto* buffer : { &peakBuffer, &gainBuffer, &inputCopy, &magnitudeBuffer })
         resizeAndClear (*buffer, numSamples);
+}
+
+void Limiter2::reset() noexcept
+{
+    ring.clear();
+    holdCounter = 0;
+    heldPeak = envelope = thresholdGain;
+    writeIndex = 0;
 }
 
 void Limiter2::feedLookahead (const float* left, const float* right, int n) noexcept

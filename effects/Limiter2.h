@@ -44,6 +44,10 @@ public:
     // in pieces, so an unannounced long block is safe and allocates nothing.
     void process (float* left, float* right, int numSamples) noexcept;
 
+    // Forgets the signal: the look-ahead holds silence and the envelope rests at the threshold,
+    // as after construction.
+    void reset() noexcept;
+
     // Takes the block into the look-ahead without limiting it or leaving it changed: an owner
     // that does not run the limiter keeps it holding the latest input, so running it again
     // continues from the signal instead of replaying what it held when it last ran.

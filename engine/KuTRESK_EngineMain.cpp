@@ -224,6 +224,13 @@ void KuTRESK_EngineMain::prepareToPlay (double newSampleRate, int maximumExpecte
         masterLimiter->setSampleRate (sampleRate);
         for (auto& mute : bandMuteGains)
             mute.reset (sampleRate, 0.0004);
+
+        // What the look-ahead and the bypass lines hold was taken at the old rate: played at the
+        // new one it would be old audio at the wrong pitch.
+        masterLimiter->reset();
+        masterBypassDelay.clear();
+        for (auto& line : bandBypassDelays)
+            line.clear();
     }
 
     if (maximumExpectedSamplesPerBlock != blockSize)

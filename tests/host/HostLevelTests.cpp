@@ -354,6 +354,57 @@ TEST_F (HostLevel, TheReportedTailCoversTheRingOfEveryDelayAndTheReverb)
     instance->releaseResources();
 }
 
+// A new sample rate starts every line that holds audio for the latency from silence: the band
+// limiters' and the master limiter's look-ahead and the lines of the bypass paths. A tone at one
+// rate, then silence at the next: nothing of the tone comes back, in any bypass state.
+TEST_F (HostLevel, ANewRateReplaysNothingFromBeforeIt)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    auto* hostBypass = instance->getBypassParameter();
+    auto* masterLimit = findParameter (*instance, "master_limit");
+    ASSERT_NE (hostBypass, nullptr);
+    ASSERT_NE (masterLimit, nullptr);
+
+    const std::vector<std::pair<juce::String, std::vector<juce::AudioProcessorParameter*>>> states {
+        { "nothing bypassed", {} },
+        { "host bypass", { hostBypass } },
+        { "master bypass", { findParameter (*instance, "master_bypass") } },
+        { "all bands bypassed", { findParameter (*instance, "lowband_bypass"), findParameter (*instance, "midband_bypass"),
+                                  findParameter (*instance, "highband_bypass") } },
+    };
+    const std::pair<double, double> changes[] = { { 44100.0, 48000.0 }, { 48000.0, 96000.0 }, { 96000.0, 44100.0 } };
+
+    for (bool limiterOn : { false, true })
+        for (const auto& [what, parameters] : states)
+            for (const auto& [from, to] : changes)
+            {
+                const auto trace = what + (limiterOn ? ", master limiter on, " : ", master limiter off, ")
+                                   + juce::String (from) + " Hz to " + juce::String (to) + " Hz";
+                masterLimit->setValueNotifyingHost (limiterOn ? 1.0f : 0.0f);
+                for (auto* p : parameters)
+                {
+                    ASSERT_NE (p, nullptr) << what;
+                    p->setValueNotifyingHost (1.0f);
+                }
+
+                // Low, mid and high all carry the tone.
+                const float tone = run (*instance, from, 512, (int) (0.1 * from) / 512, [from] (int, int64_t f) {
+                    const double t = (double) f / from;
+                    return (float) (0.4 * std::sin (2.0 * juce::MathConstants<double>::pi * 150.0 * t)
+                                    + 0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * t)
+                                    + 0.2 * std::sin (2.0 * juce::MathConstants<double>::pi * 6000.0 * t));
+                });
+                ASSERT_GT (tone, 0.3f) << trace;
+
+                EXPECT_LT (run (*instance, to, 512, (int) (0.1 * to) / 512, [] (int, int64_t) { return 0.0f; }), 1.0e-5f)
+                    << trace;
+
+                for (auto* p : parameters)
+                    p->setValueNotifyingHost (0.0f);
+            }
+}
+
 // A host lists the plug-in's one program by its name; a program without one fails validation.
 TEST_F (HostLevel, TheProgramHasAName)
 {
