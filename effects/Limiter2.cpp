@@ -103,8 +103,9 @@ void Limiter2::feedLookahead (const float* left, const float* right, int n) noex
     if (n <= 0)
         return;
 
-    // Only the last ring's worth can still be read; the ring in at most two straight runs.
-    const int kept = juce::jmin (n, ringLength);
+    // Only the last look-ahead's worth is ever read again: by the settle and by the first
+    // outputs once the limiter runs. The ring in at most two straight runs.
+    const int kept = juce::jmin (n, juce::jlimit (0, ringMask, lookaheadSamples));
     const int writeStart = (writeIndex + n - kept) & ringMask;
     const int writeFirst = juce::jmin (kept, ringLength - writeStart);
 
