@@ -62,15 +62,12 @@ Limiter2::Limiter2 (float rate)
       inputCopy (2, initialBufferSize),
       magnitudeBuffer (2, initialBufferSize)
 {
-    ring.clear();
     gainBuffer.clear();
     peakBuffer.clear();
     inputCopy.clear();
     magnitudeBuffer.clear();
 
-    holdCounter = 0;
-    heldPeak = envelope = thresholdGain;
-    writeIndex = 0;
+    reset();
 }
 
 Limiter2::~Limiter2() = default;
@@ -91,6 +88,51 @@ void Limiter2::setMaxBlockSize (int numSamples)
 
     for (auto* buffer : { &peakBuffer, &gainBuffer, &inputCopy, &magnitudeBuffer })
         resizeAndClear (*buffer, numSamples);
+}
+
+void Limiter2::reset() noexcept
+{
+    ring.clear();
+    holdCounter = 0;
+    heldPeak = envelope = thresholdGain;
+    writeIndex = 0;
+}
+
+void Limiter2::feedLookahead (const float* left, const float* right, int n) noexcept
+{
+    if (n <= 0)
+        return;
+
+    // Only the last look-ahead's worth is ever read again: by the settle and by the first
+    // outputs once the limiter runs. The ring in at most two straight runs.
+    const int kept = juce::jmin (n, juce::jlimit (0, ringMask, lookaheadSamples));
+    const int writeStart = (writeIndex + n - kept) & ringMask;
+    const int writeFirst = juce::jmin (kept, ringLength - writeStart);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const float* x = (ch == 0 ? left : right) + n - kept;
+        float* line = ring.getWritePointer (ch);
+        juce::FloatVectorOperations::copy (line + writeStart, x, writeFirst);
+        juce::FloatVectorOperations::copy (line, x + writeFirst, kept - writeFirst);
+    }
+
+    writeIndex = (writeIndex + n) & ringMask;
+}
+
+void Limiter2::settleOnLookahead() noexcept
+{
+    const int lookahead = juce::jlimit (0, ringMask, lookaheadSamples);
+    float loudest = thresholdGain;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const float* line = ring.getReadPointer (ch);
+        for (int i = 1; i <= lookahead; ++i)
+            loudest = juce::jmax (loudest, std::abs (line[(writeIndex - i) & ringMask]));
+    }
+
+    heldPeak = envelope = loudest;
+    holdCounter = 0;
 }
 
 void Limiter2::process (float* left, float* right, int numSamples) noexcept

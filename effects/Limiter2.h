@@ -44,6 +44,20 @@ public:
     // in pieces, so an unannounced long block is safe and allocates nothing.
     void process (float* left, float* right, int numSamples) noexcept;
 
+    // Forgets the signal: the look-ahead holds silence and the envelope rests at the threshold,
+    // as after construction.
+    void reset() noexcept;
+
+    // Takes the block into the look-ahead without limiting it or leaving it changed: an owner
+    // that does not run the limiter keeps it holding the latest input, so running it again
+    // continues from the signal instead of replaying what it held when it last ran.
+    void feedLookahead (const float* left, const float* right, int numSamples) noexcept;
+
+    // The hold and the envelope start from the loudest sample the look-ahead holds, never below
+    // the threshold: a limiter that runs again after being fed limits what comes out of its
+    // look-ahead first, and no envelope left from an earlier run ducks it.
+    void settleOnLookahead() noexcept;
+
     float sampleRate;
     float thresholdDb = 0.0f;
     float thresholdGain = 1.0f;

@@ -17,6 +17,12 @@ public:
             ring.setSize (2, length);
             mask = length - 1;
         }
+        clear();
+    }
+
+    // Silence from here on, as after preparation.
+    void clear() noexcept
+    {
         ring.clear();
         writeIndex = 0;
     }

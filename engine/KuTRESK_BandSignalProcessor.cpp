@@ -83,6 +83,9 @@ void KuTRESK_BandSignalProcessor::prepareToPlay (double newSampleRate, int newBl
         // The snapped threshold ramp no longer runs, so process would never hand its value on:
         // the limiter would keep its -0.3 dB ceiling with "limit" off.
         setLimiterThreshold (limitThreshold.getCurrentValue());
+
+        // Its look-ahead holds audio taken at the old rate.
+        limiter->reset();
     }
 
     if (newBlockSize != blockSize)

@@ -224,6 +224,13 @@ void KuTRESK_EngineMain::prepareToPlay (double newSampleRate, int maximumExpecte
         masterLimiter->setSampleRate (sampleRate);
         for (auto& mute : bandMuteGains)
             mute.reset (sampleRate, 0.0004);
+
+        // What the look-ahead and the bypass lines hold was taken at the old rate: played at the
+        // new one it would be old audio at the wrong pitch.
+        masterLimiter->reset();
+        masterBypassDelay.clear();
+        for (auto& line : bandBypassDelays)
+            line.clear();
     }
 
     if (maximumExpectedSamplesPerBlock != blockSize)
@@ -418,7 +425,18 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
     buffer.applyGain (1, 0, n, o * pr);
 
     if (masterLimitOn)
+    {
+        if (! masterLimiterRan)
+            masterLimiter->settleOnLookahead();
         masterLimiter->process (buffer.getWritePointer (0), buffer.getWritePointer (1), n);
+    }
+    else
+    {
+        // Off, it still takes the sum in: switched on, it goes on from what is playing rather
+        // than replaying what it held when it was last on.
+        masterLimiter->feedLookahead (buffer.getReadPointer (0), buffer.getReadPointer (1), n);
+    }
+    masterLimiterRan = masterLimitOn;
 
     if (masterStandIn > 0)
     {

@@ -122,6 +122,7 @@ private:
     std::atomic<bool> snapPending { false };
     int bufferCapacity = 512;
     bool crossoverTailRinging = false; // the last split block still sounded above the threshold
+    bool masterLimiterRan = false;     // the master limiter limited the last block the chain ran
 
     // Bypass paths. Each line takes its input on every block, bypassed or not, so that switching
     // a bypass never jumps in time. When a bypass ends, the limiters' look-ahead lines still hold

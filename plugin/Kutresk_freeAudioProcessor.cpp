@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <limits>
 
 namespace
 {
@@ -135,7 +136,9 @@ void Kutresk_freeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&
     engine->processBypassedBlock (buffer, buffer.getNumSamples());
 }
 
-double Kutresk_freeAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+// Delays with their feedback up ring on for as long as they like, and the host is not told when
+// an effect type changes: an infinite tail is the only one that never cuts a ring off.
+double Kutresk_freeAudioProcessor::getTailLengthSeconds() const { return std::numeric_limits<double>::infinity(); }
 bool Kutresk_freeAudioProcessor::acceptsMidi() const { return true; }
 bool Kutresk_freeAudioProcessor::producesMidi() const { return false; }
 

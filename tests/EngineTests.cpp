@@ -446,22 +446,128 @@ TEST (BandEngine, KnobIdsReachOnlyTheirBandsSlot)
     EXPECT_TRUE (probes[2][0]->setCalls().empty());
 }
 
-TEST (BandEngine, MasterLimiterRunsOnlyWhileOnAndResumesItsState)
+// Off, the master limiter leaves the sum alone, yet takes it into its look-ahead.
+TEST (BandEngine, MasterLimiterLimitsOnlyWhileOnAndTakesTheSumInWhileOff)
 {
     EngineFixture f;
     f.set ("master_input", 1.0f);
     for (int b = 0; b < 30; ++b)
         f.sine (200.0f, 0.9f);
-    const int parked = f.engine->masterLimiter->writeIndex;
+    const int before = f.engine->masterLimiter->writeIndex;
     EXPECT_GT (f.sine (200.0f, 0.9f).getMagnitude (0, 0, 512), 1.0f);
-    EXPECT_EQ (f.engine->masterLimiter->writeIndex, parked);
+    EXPECT_EQ (f.engine->masterLimiter->writeIndex, (before + 512) & f.engine->masterLimiter->ringMask);
 
     f.set ("master_limit", 1.0f);
     juce::AudioBuffer<float> out;
     for (int b = 0; b < 29; ++b)
         out = f.sine (200.0f, 0.9f);
-    EXPECT_NE (f.engine->masterLimiter->writeIndex, parked);
     EXPECT_LE (out.getMagnitude (0, 0, 512), 0.9661f);
+}
+
+// Switching the master limiter never brings back audio from before: music, the switches of the
+// row, a second of silence (the host preparing again in it where the row says), then silence
+// must come out.
+TEST (BandEngine, SwitchingTheMasterLimiterNeverReplaysOldAudio)
+{
+    struct Row
+    {
+        const char* name;
+        double rate;
+        bool onWithMusic, onInSilence, preparedAgain, onAfter;
+    };
+    const Row rows[] = {
+        { "on with music, off, a second of silence, on", 48000.0, true, false, false, true },
+        { "the same at 44.1 kHz", 44100.0, true, false, false, true },
+        { "the same, prepared again in the silence", 44100.0, true, false, true, true },
+        { "off with music, a second of silence, on", 48000.0, false, false, false, true },
+        { "on with music, a second of silence, off", 48000.0, true, true, false, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        EngineFixture f (row.rate, 512);
+        const int second = (int) row.rate / 512;
+        juce::Random random (17);
+        juce::AudioBuffer<float> buffer (2, 512);
+
+        f.set ("master_limit", row.onWithMusic ? 1.0f : 0.0f);
+        for (int b = 0; b < second / 2; ++b)
+        {
+            fillNoise (buffer, random, 512);
+            buffer.applyGain (0.9f);
+            f.engine->processBlockChain (buffer, f.midi, 512);
+        }
+
+        f.set ("master_limit", row.onInSilence ? 1.0f : 0.0f);
+        for (int b = 0; b < second; ++b)
+        {
+            if (row.preparedAgain && b == second / 2)
+                f.engine->prepareToPlay (row.rate, 512);
+            f.block (0.0f);
+        }
+
+        f.set ("master_limit", row.onAfter ? 1.0f : 0.0f);
+        float loudest = 0.0f;
+        for (int b = 0; b < second / 4; ++b)
+            loudest = juce::jmax (loudest, f.block (0.0f).getMagnitude (0, 512));
+        EXPECT_LT (loudest, 1.0e-5f);
+    }
+}
+
+// Switched on while music plays, the master limiter goes on from that music: no gap while its
+// look-ahead fills, nothing above its ceiling, and no envelope left from an earlier loud run
+// ducking a quiet passage.
+TEST (BandEngine, SwitchingTheMasterLimiterOnGoesOnFromWhatIsPlaying)
+{
+    constexpr float loud = 3.0f, quiet = 0.2f;
+    struct Row
+    {
+        const char* name;
+        bool loudRunBefore;
+        float level;
+    };
+    const Row rows[] = {
+        { "loud music, never on before", false, loud },
+        { "quiet music, never on before", false, quiet },
+        { "loud music, on for loud music before", true, loud },
+        { "quiet music, on for loud music before", true, quiet },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        EngineFixture f (48000.0, 256);
+        if (row.loudRunBefore)
+        {
+            f.set ("master_limit", 1.0f);
+            for (int b = 0; b < 40; ++b)
+                f.sine (200.0f, loud, 256);
+            f.set ("master_limit", 0.0f);
+        }
+
+        float levelWhileOff = 0.0f;
+        for (int b = 0; b < 40; ++b)
+            levelWhileOff = f.sine (200.0f, row.level, 256).getMagnitude (0, 256);
+
+        f.set ("master_limit", 1.0f);
+        const float ceiling = f.engine->masterLimiter->thresholdGain;
+        for (int b = 0; b < 40; ++b)
+        {
+            const float peak = f.sine (200.0f, row.level, 256).getMagnitude (0, 256);
+            if (row.level == loud)
+            {
+                // A steady sine's peaks pass the ceiling by what the envelope releases between two
+                // holds, under 0.01 dB, however long the limiter has run.
+                EXPECT_GT (peak, 0.5f * ceiling) << "block " << b;
+                EXPECT_LE (peak, ceiling * 1.001f) << "block " << b;
+            }
+            else
+            {
+                EXPECT_NEAR (peak / levelWhileOff, 1.0f, 0.05f) << "block " << b;
+            }
+        }
+    }
 }
 
 TEST (BandEngine, WorkBuffersGrowOnceForLongBlocks)

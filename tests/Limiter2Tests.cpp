@@ -176,6 +176,44 @@ TEST (Limiter2, RateChangeUpdatesCoefficientsOnly)
     }
 }
 
+// Fed while its owner does not run it, the limiter goes on from the latest input when it runs
+// again: the look-ahead's worth of it comes out first, held to the threshold by one gain taken
+// from those samples alone, whatever envelope an earlier run left.
+TEST (Limiter2, RunningAfterBeingFedGoesOnFromTheFedInput)
+{
+    for (int fed : { 1, 300, 441, 1000, 3000 })
+        for (float amplitude : { 0.5f, 3.0f })
+        {
+            SCOPED_TRACE (std::to_string (fed) + " samples fed at " + std::to_string (amplitude));
+            auto limiter = makeMasterLimiter (48000.0f);
+            const int lookahead = limiter->lookaheadSamples;
+            runLimiter (*limiter, noise (777, 2.0f, 9), 100);
+
+            const auto input = noise (fed, amplitude, fed);
+            limiter->feedLookahead (input.left.data(), input.right.data(), fed);
+            limiter->settleOnLookahead();
+
+            // What went in, earlier run and feed, oldest first: the last look-ahead of it is due.
+            auto history = noise (777, 2.0f, 9);
+            history.left.insert (history.left.end(), input.left.begin(), input.left.end());
+            history.right.insert (history.right.end(), input.right.begin(), input.right.end());
+            const size_t due = history.left.size() - (size_t) lookahead;
+            float loudest = limiter->thresholdGain;
+            for (size_t i = due; i < history.left.size(); ++i)
+                loudest = std::max ({ loudest, std::abs (history.left[i]), std::abs (history.right[i]) });
+            const float gain = limiter->thresholdGain / loudest;
+
+            // Until the hold runs out on the look-ahead's last sample.
+            const Stereo silence { std::vector<float> ((size_t) lookahead, 0.0f), std::vector<float> ((size_t) lookahead, 0.0f) };
+            const auto out = runLimiter (*limiter, silence, 64);
+            for (size_t i = 0; i + 1 < (size_t) lookahead; ++i)
+            {
+                ASSERT_EQ (out.left[i], history.left[due + i] * gain) << "sample " << i;
+                ASSERT_EQ (out.right[i], history.right[due + i] * gain) << "sample " << i;
+            }
+        }
+}
+
 TEST (Limiter2, EnvelopeCoefficients)
 {
     struct Row { float rate, ms; };

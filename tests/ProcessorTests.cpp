@@ -19,7 +19,7 @@ TEST (Processor, FrameworkAnswers)
 {
     TestProcessor p;
     EXPECT_EQ (p->getName(), juce::String ("KU-TRESK_free"));
-    EXPECT_EQ (p->getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (p->getTailLengthSeconds(), std::numeric_limits<double>::infinity());
     EXPECT_TRUE (p->acceptsMidi());
     EXPECT_FALSE (p->producesMidi());
     EXPECT_TRUE (p->hasEditor());

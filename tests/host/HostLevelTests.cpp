@@ -297,6 +297,114 @@ TEST_F (HostLevel, AnImpulseComesOutAtTheReportedLatencyInEveryBypassState)
     }
 }
 
+// Hosts stop calling a plug-in once its input has been silent for the tail it reports, and end
+// offline renders there: the tail must cover what every delay and the reverb still play. A
+// quarter second of noise into the mid band's effect, its knobs at 0.8, then silence; the ring
+// is the time until the output last sounds above -80 dBFS, looked for over ten seconds.
+TEST_F (HostLevel, TheReportedTailCoversTheRingOfEveryDelayAndTheReverb)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 512;
+    auto instance = load (rate, block);
+    ASSERT_NE (instance, nullptr);
+    instance->setRateAndBufferSizeDetails (rate, block);
+    instance->prepareToPlay (rate, block);
+
+    auto* type = findParameter (*instance, "midband_fxslot1");
+    ASSERT_NE (type, nullptr);
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    juce::Random random (41);
+
+    const std::pair<const char*, int> effects[] = { { "delay", 1 },           { "envelope delay", 2 },
+                                                    { "ping-pong delay", 3 }, { "reverb", 4 },
+                                                    { "reverse delay", 22 },  { "multi-tap delay", 23 } };
+    for (const auto& [name, effectType] : effects)
+    {
+        type->setValueNotifyingHost ((float) effectType / 28.0f);
+        for (int k = 1; k <= 5; ++k)
+            findParameter (*instance, "midband_fx1knob" + juce::String (k))->setValueNotifyingHost (0.8f);
+
+        for (int b = 0; b < (int) (0.25 * rate) / block; ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < block; ++i)
+                    buffer.setSample (ch, i, 0.5f * (random.nextFloat() * 2.0f - 1.0f));
+            instance->processBlock (buffer, midi);
+        }
+
+        int lastSounding = -1;
+        for (int b = 0; b < (int) (10.0 * rate) / block; ++b)
+        {
+            buffer.clear();
+            instance->processBlock (buffer, midi);
+            if (buffer.getMagnitude (0, block) > 1.0e-4f)
+                lastSounding = b;
+        }
+        const double ring = (double) (lastSounding + 1) * block / rate;
+
+        EXPECT_GT (ring, 1.0) << name << ": the burst should ring on";
+        EXPECT_GE (instance->getTailLengthSeconds(), ring) << name;
+
+        // The slot clears the effect it leaves.
+        type->setValueNotifyingHost (0.0f);
+        buffer.clear();
+        instance->processBlock (buffer, midi);
+    }
+    instance->releaseResources();
+}
+
+// A new sample rate starts every line that holds audio for the latency from silence: the band
+// limiters' and the master limiter's look-ahead and the lines of the bypass paths. A tone at one
+// rate, then silence at the next: nothing of the tone comes back, in any bypass state.
+TEST_F (HostLevel, ANewRateReplaysNothingFromBeforeIt)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    auto* hostBypass = instance->getBypassParameter();
+    auto* masterLimit = findParameter (*instance, "master_limit");
+    ASSERT_NE (hostBypass, nullptr);
+    ASSERT_NE (masterLimit, nullptr);
+
+    const std::vector<std::pair<juce::String, std::vector<juce::AudioProcessorParameter*>>> states {
+        { "nothing bypassed", {} },
+        { "host bypass", { hostBypass } },
+        { "master bypass", { findParameter (*instance, "master_bypass") } },
+        { "all bands bypassed", { findParameter (*instance, "lowband_bypass"), findParameter (*instance, "midband_bypass"),
+                                  findParameter (*instance, "highband_bypass") } },
+    };
+    const std::pair<double, double> changes[] = { { 44100.0, 48000.0 }, { 48000.0, 96000.0 }, { 96000.0, 44100.0 } };
+
+    for (bool limiterOn : { false, true })
+        for (const auto& [what, parameters] : states)
+            for (const auto& [from, to] : changes)
+            {
+                const auto trace = what + (limiterOn ? ", master limiter on, " : ", master limiter off, ")
+                                   + juce::String (from) + " Hz to " + juce::String (to) + " Hz";
+                masterLimit->setValueNotifyingHost (limiterOn ? 1.0f : 0.0f);
+                for (auto* p : parameters)
+                {
+                    ASSERT_NE (p, nullptr) << what;
+                    p->setValueNotifyingHost (1.0f);
+                }
+
+                // Low, mid and high all carry the tone.
+                const float tone = run (*instance, from, 512, (int) (0.1 * from) / 512, [from] (int, int64_t f) {
+                    const double t = (double) f / from;
+                    return (float) (0.4 * std::sin (2.0 * juce::MathConstants<double>::pi * 150.0 * t)
+                                    + 0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * t)
+                                    + 0.2 * std::sin (2.0 * juce::MathConstants<double>::pi * 6000.0 * t));
+                });
+                ASSERT_GT (tone, 0.3f) << trace;
+
+                EXPECT_LT (run (*instance, to, 512, (int) (0.1 * to) / 512, [] (int, int64_t) { return 0.0f; }), 1.0e-5f)
+                    << trace;
+
+                for (auto* p : parameters)
+                    p->setValueNotifyingHost (0.0f);
+            }
+}
+
 // A host lists the plug-in's one program by its name; a program without one fails validation.
 TEST_F (HostLevel, TheProgramHasAName)
 {
