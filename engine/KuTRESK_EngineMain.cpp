@@ -424,7 +424,9 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
     buffer.applyGain (0, 0, n, pl * o);
     buffer.applyGain (1, 0, n, o * pr);
 
-    if (masterLimitOn)
+    // Read once: the switch may flip from another thread while the block runs.
+    const bool limitOn = masterLimitOn;
+    if (limitOn)
     {
         if (! masterLimiterRan)
             masterLimiter->settleOnLookahead();
@@ -436,7 +438,7 @@ void KuTRESK_EngineMain::processBlockChain (juce::AudioBuffer<float>& buffer, ju
         // than replaying what it held when it was last on.
         masterLimiter->feedLookahead (buffer.getReadPointer (0), buffer.getReadPointer (1), n);
     }
-    masterLimiterRan = masterLimitOn;
+    masterLimiterRan = limitOn;
 
     if (masterStandIn > 0)
     {
