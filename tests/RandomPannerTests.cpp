@@ -32,10 +32,12 @@ void fillConstant (juce::AudioBuffer<float>& buffer, float value, int n)
         juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), value, n);
 }
 
-// Fully wet at 0 dB, DC of 1 shows the pan gains themselves.
+// Fully wet at 0 dB, DC of 1 shows the pan gains themselves. The draw is clock-seeded, and
+// (r - 0.5) * 0.1 + 0.5 can land a rounding step outside 0.45..0.55, so the bounds allow that.
 TEST (RandomPanner, SmallestRangeKeepsBothGainsNearTheCentre)
 {
-    const float lowest = fastSqrt (0.45f), highest = fastSqrt (0.55f);
+    const float rounding = 1.0e-6f;
+    const float lowest = fastSqrt (0.45f) - rounding, highest = fastSqrt (0.55f) + rounding;
 
     for (double rate : { 44100.0, 48000.0, 96000.0 })
     {
